@@ -1,0 +1,216 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/font_8x8.h"
+#include "platform/machine.h"
+#include "platform/trace.h"
+#include "platform/video_mode.h"
+
+namespace pelzak {
+
+namespace {
+
+constexpr std::size_t max_text_bytes = 255;
+
+// Every drawing call before initgraph ends the program, as the library did.
+void require_graphics() {
+    if (machine().graphics.initialised) return;
+    write_text("BGI Error: Graphics not initialized (use InitGraph)\r\n");
+    end_program(exit_graphics_not_initialised);
+}
+
+// The library's coordinates are 16-bit integers.
+int as_coordinate(int v) { return static_cast<std::int16_t>(v); }
+
+void changed() { ++machine().screen.generation; }
+
+void put_pixel(int x, int y, std::uint8_t colour) {
+    if (x < 0 || x >= screen_width || y < 0 || y >= screen_height) return;
+    machine().screen.pixels[static_cast<std::size_t>(y) * screen_width + x] = colour;
+}
+
+void horizontal(int x1, int x2, int y, std::uint8_t colour) {
+    if (y < 0 || y >= screen_height) return;
+    if (x1 > x2) std::swap(x1, x2);
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, screen_width - 1);
+    if (x1 > x2) return;
+    std::memset(&machine().screen.pixels[static_cast<std::size_t>(y) * screen_width + x1], colour,
+                static_cast<std::size_t>(x2 - x1 + 1));
+}
+
+void vertical(int x, int y1, int y2, std::uint8_t colour) {
+    if (x < 0 || x >= screen_width) return;
+    if (y1 > y2) std::swap(y1, y2);
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, screen_height - 1);
+    for (int y = y1; y <= y2; ++y) put_pixel(x, y, colour);
+}
+
+// Bresenham over the whole line, both end points included; pixels off the screen are skipped,
+// so a clipped line keeps the pixels it would have had on an endless surface.
+void draw_line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    if (y1 == y2) return horizontal(x1, x2, y1, colour);
+    if (x1 == x2) return vertical(x1, y1, y2, colour);
+    const int dx = std::abs(x2 - x1);
+    const int dy = std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int x = x1;
+    int y = y1;
+    if (dx >= dy) {
+        int error = 2 * dy - dx;
+        for (int i = 0; i <= dx; ++i) {
+            put_pixel(x, y, colour);
+            if (error > 0) {
+                y += sy;
+                error -= 2 * dx;
+            }
+            error += 2 * dy;
+            x += sx;
+        }
+    } else {
+        int error = 2 * dx - dy;
+        for (int i = 0; i <= dy; ++i) {
+            put_pixel(x, y, colour);
+            if (error > 0) {
+                x += sx;
+                error -= 2 * dy;
+            }
+            error += 2 * dx;
+            y += sy;
+        }
+    }
+}
+
+std::string driver_file_path(std::string_view path) {
+    std::string name(path);
+    if (!name.empty() && name.back() != '/' && name.back() != '\\') name += '/';
+    name += bgi_driver_file;
+    return name;
+}
+
+// The driver file is ours: its signature line, then "version N".
+int check_driver_file(const std::string& name) {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr) return gr_file_not_found;
+    char buffer[64] = {};
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    const std::string_view content(buffer, got);
+    const std::string version = "version " + std::to_string(bgi_version) + "\r\n";
+    if (content.substr(0, bgi_signature.size()) != bgi_signature ||
+        content.substr(bgi_signature.size(), version.size()) != version) {
+        return gr_invalid_driver;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void detectgraph(int& driver, int& mode) {
+    driver = vga_driver;
+    mode = vga_hi;
+    trace_call("detectgraph", {driver, mode});
+}
+
+void initgraph(int& driver, int& mode, std::string_view path) {
+    trace_call_text("initgraph", {driver, mode}, path);
+    Machine& m = machine();
+    if (m.graphics.initialised) return;
+    if (const int error = check_driver_file(driver_file_path(path)); error != 0) {
+        driver = error;
+        return;
+    }
+    if (!m.host->open_display()) {
+        driver = gr_not_detected;
+        return;
+    }
+    m.graphics = GraphicsState{};
+    m.graphics.initialised = true;
+    m.screen.pixels.fill(0);
+    m.screen.graphics_on = true;
+    m.video_mode = video_mode_vga_hi;
+    changed();
+    update_pointer();
+}
+
+void closegraph() {
+    trace_call("closegraph");
+    Machine& m = machine();
+    if (!m.graphics.initialised) return;
+    m.graphics.initialised = false;
+    m.screen.graphics_on = false;
+    m.video_mode = video_mode_text;
+    update_pointer();
+    m.host->close_display();
+}
+
+void setcolor(int colour) {
+    trace_call("setcolor", {colour});
+    require_graphics();
+    machine().graphics.colour = static_cast<std::uint8_t>(colour & 0x0F);
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    trace_call("line", {x1, y1, x2, y2});
+    require_graphics();
+    draw_line(as_coordinate(x1), as_coordinate(y1), as_coordinate(x2), as_coordinate(y2),
+              machine().graphics.colour);
+    changed();
+}
+
+void rectangle(int x1, int y1, int x2, int y2) {
+    trace_call("rectangle", {x1, y1, x2, y2});
+    require_graphics();
+    x1 = as_coordinate(x1);
+    y1 = as_coordinate(y1);
+    x2 = as_coordinate(x2);
+    y2 = as_coordinate(y2);
+    const std::uint8_t c = machine().graphics.colour;
+    draw_line(x1, y1, x2, y1, c);
+    draw_line(x2, y1, x2, y2, c);
+    draw_line(x1, y2, x2, y2, c);
+    draw_line(x1, y1, x1, y2, c);
+    changed();
+}
+
+void outtextxy(int x, int y, std::string_view text) {
+    if (text.size() > max_text_bytes) text = text.substr(0, max_text_bytes);
+    trace_call_text("outtextxy", {x, y}, text);
+    require_graphics();
+    const GraphicsState& g = machine().graphics;
+    const int size = g.text_size;
+    int left = as_coordinate(x);
+    const int top = as_coordinate(y);
+    for (unsigned char c : text) {
+        const Glyph& glyph = font_8x8[c];
+        for (int row = 0; row < 8; ++row) {
+            const std::uint8_t bits = glyph[row];
+            if (bits == 0) continue;
+            for (int column = 0; column < 8; ++column) {
+                if ((bits & (0x80 >> column)) == 0) continue;
+                for (int dy = 0; dy < size; ++dy) {
+                    horizontal(left + column * size, left + column * size + size - 1,
+                               top + row * size + dy, g.colour);
+                }
+            }
+        }
+        left += 8 * size;
+    }
+    changed();
+}
+
+void settextstyle(int font, int direction, int size) {
+    trace_call("settextstyle", {font, direction, size});
+    require_graphics();
+    machine().graphics.text_size = std::clamp(size, 1, 10);
+}
+
+}  // namespace pelzak

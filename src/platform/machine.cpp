@@ -1,0 +1,68 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+
+namespace pelzak {
+
+namespace {
+Machine the_machine;
+}
+
+Machine& machine() { return the_machine; }
+
+void reset_machine(Host& h) {
+    the_machine = Machine{};
+    the_machine.host = &h;
+    h.attach(the_machine.screen);
+}
+
+void enqueue_key(std::uint8_t code, std::uint8_t scan) {
+    KeyboardState& k = machine().keyboard;
+    if (k.count == static_cast<int>(k.queue.size())) return;  // the PC beeps and drops it
+    k.queue[(k.head + k.count) % k.queue.size()] = KeyEntry{code, scan};
+    ++k.count;
+}
+
+void update_pointer() {
+    Machine& m = machine();
+    m.screen.pointer_visible = m.mouse.installed && m.mouse.counter == 0 && m.screen.graphics_on;
+    m.screen.pointer_x = m.mouse.x;
+    m.screen.pointer_y = m.mouse.y;
+}
+
+void drain_input() {
+    Machine& m = machine();
+    InputEvent e;
+    while (m.host->take_event(e)) {
+        switch (e.kind) {
+            case InputEvent::Kind::key:
+                enqueue_key(e.code, e.scan);
+                break;
+            case InputEvent::Kind::ctrl_break:
+                m.keyboard.break_noted = true;
+                break;
+            case InputEvent::Kind::pointer:
+                if (m.mouse.installed) {
+                    m.mouse.x = std::clamp(e.x, m.mouse.min_x, m.mouse.max_x);
+                    m.mouse.y = std::clamp(e.y, m.mouse.min_y, m.mouse.max_y);
+                    update_pointer();
+                }
+                break;
+            case InputEvent::Kind::buttons:
+                if (m.mouse.installed) m.mouse.buttons = e.buttons;
+                break;
+            case InputEvent::Kind::close:
+                end_program(exit_normal);
+        }
+    }
+}
+
+void poll_host() {
+    Machine& m = machine();
+    const bool idle = !m.busy;
+    m.busy = false;
+    m.host->poll(idle);
+    drain_input();
+}
+
+}  // namespace pelzak

@@ -1,0 +1,70 @@
+// The state of the emulated PC, shared by the platform's modules. Plain data; run_program
+// resets it at the start of every run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/process.h"
+
+namespace pelzak {
+
+struct KeyEntry {
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+};
+
+struct KeyboardState {
+    std::array<KeyEntry, 15> queue{};  // the BIOS type-ahead buffer
+    int head = 0;
+    int count = 0;
+    int pending_scan = -1;  // the scan code that read_key returns after an extended key's 0
+    bool break_noted = false;
+};
+
+struct MouseState {
+    bool installed = false;
+    int counter = -1;  // the pointer is drawn while it is 0
+    int x = 0;         // the driver's position, in pixels
+    int y = 0;
+    std::uint8_t buttons = 0;
+    int min_x = 0, max_x = screen_width - 1;
+    int min_y = 0, max_y = screen_height - 1;
+};
+
+struct GraphicsState {
+    bool initialised = false;
+    std::uint8_t colour = 15;
+    int text_size = 1;
+};
+
+struct Machine {
+    Host* host = nullptr;
+    Screen screen;
+    GraphicsState graphics;
+    KeyboardState keyboard;
+    MouseState mouse;
+    std::uint32_t random_seed = 0;
+    std::uint8_t video_mode = 0x03;
+    std::vector<ExitAction> exit_actions;
+    bool busy = false;  // a call other than a poll came since the last poll
+};
+
+Machine& machine();
+inline Host& host() { return *machine().host; }
+
+void reset_machine(Host& host);
+
+// A poll of the keyboard or the pointer: tells the host whether the program is idle, then takes
+// the input that came.
+void poll_host();
+// Takes the input that the host gathered (keys queued, pointer moved, break noted, close).
+void drain_input();
+// Brings the pointer fields of the screen up to date with the driver.
+void update_pointer();
+
+void enqueue_key(std::uint8_t code, std::uint8_t scan);
+
+}  // namespace pelzak

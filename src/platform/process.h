@@ -1,0 +1,35 @@
+// The end of the program: exit statuses, end-of-program actions, the run-time error report and
+// the text screen.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pelzak {
+
+inline constexpr int exit_normal = 0;
+inline constexpr int exit_graphics_not_initialised = 1;
+inline constexpr int exit_ctrl_break = 255;
+
+// Where in the program a run-time error happened, printed as SSSS:OOOO: segment names the
+// module, offset the operation within it.
+struct CodeLocation {
+    std::uint16_t segment = 0;
+    std::uint16_t offset = 0;
+};
+
+using ExitAction = void (*)();
+
+// Actions run once each at every end of the program, the last registered first.
+void add_exit_action(ExitAction action);
+
+// Ends the program at once with this status.
+[[noreturn]] void end_program(int status);
+
+// Ends the program with a run-time error: the report line, the error number as the status.
+[[noreturn]] void run_time_error(int number, CodeLocation where);
+
+// Writes bytes on the PC's text screen.
+void write_text(std::string_view bytes);
+
+}  // namespace pelzak

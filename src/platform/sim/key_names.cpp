@@ -1,0 +1,105 @@
+#include "platform/sim/key_names.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+
+#include "platform/pc_keys.h"
+
+namespace pelzak::sim {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    KeyStroke stroke;
+};
+
+constexpr std::array<NamedKey, 15> named_keys = {{
+    {"Enter", {13, pc_key::scan_enter}},
+    {"Esc", {27, pc_key::scan_esc}},
+    {"Backspace", {8, pc_key::scan_backspace}},
+    {"Tab", {9, pc_key::scan_tab}},
+    {"Space", {32, pc_key::scan_space}},
+    {"Up", {0, pc_key::scan_up}},
+    {"Down", {0, pc_key::scan_down}},
+    {"Left", {0, pc_key::scan_left}},
+    {"Right", {0, pc_key::scan_right}},
+    {"Home", {0, pc_key::scan_home}},
+    {"End", {0, pc_key::scan_end}},
+    {"PgUp", {0, pc_key::scan_pgup}},
+    {"PgDn", {0, pc_key::scan_pgdn}},
+    {"Ins", {0, pc_key::scan_ins}},
+    {"Del", {0, pc_key::scan_del}},
+}};
+
+// Closes the conversion descriptor however the conversion ends.
+class Iconv {
+public:
+    Iconv() : cd_(iconv_open("CP852", "UTF-8")) {}
+    ~Iconv() {
+        if (ok()) iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+}  // namespace
+
+std::optional<KeyStroke> key_by_name(std::string_view name) {
+    for (const NamedKey& k : named_keys) {
+        if (k.name == name) return k.stroke;
+    }
+    if (name == "Ctrl+Break") return KeyStroke{0, 0, true};
+    if (name.size() >= 2 && name[0] == 'F') {
+        int n = 0;
+        for (char c : name.substr(1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        if (name[1] == '0') return std::nullopt;
+        if (n >= 1 && n <= 10) return KeyStroke{0, static_cast<std::uint8_t>(pc_key::scan_f1 + n - 1)};
+        if (n == 11) return KeyStroke{0, pc_key::scan_f11};
+        if (n == 12) return KeyStroke{0, pc_key::scan_f12};
+        return std::nullopt;
+    }
+    if (name.size() == 5 && name.substr(0, 4) == "Alt+" && name[4] >= 'A' && name[4] <= 'Z') {
+        return KeyStroke{0, pc_key::letter_scan(name[4])};
+    }
+    if (name.size() == 6 && name.substr(0, 5) == "Ctrl+" && name[5] >= 'A' && name[5] <= 'Z') {
+        return KeyStroke{static_cast<std::uint8_t>(name[5] - 'A' + 1), pc_key::letter_scan(name[5])};
+    }
+    if (name.size() == 1 && name[0] >= 33 && name[0] <= 126) {
+        return KeyStroke{static_cast<std::uint8_t>(name[0]), pc_key::char_scan(name[0])};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<KeyStroke>> typed_text(std::string_view utf8) {
+    Iconv cd;
+    if (!cd.ok()) return std::nullopt;
+    std::string in(utf8);
+    std::string out(in.size() + 1, '\0');
+    char* in_ptr = in.data();
+    std::size_t in_left = in.size();
+    char* out_ptr = out.data();
+    std::size_t out_left = out.size();
+    if (iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
+    out.resize(out.size() - out_left);
+    std::vector<KeyStroke> keys;
+    for (unsigned char c : out) {
+        const std::uint8_t scan = c < 128 ? pc_key::char_scan(static_cast<char>(c)) : 0;
+        keys.push_back(KeyStroke{c, scan});
+    }
+    return keys;
+}
+
+}  // namespace pelzak::sim

@@ -1,0 +1,64 @@
+#include "platform/sim/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/palette.h"
+
+namespace pelzak::sim {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+class PngWriter {
+public:
+    PngWriter() {
+        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        if (png_ != nullptr) info_ = png_create_info_struct(png_);
+    }
+    ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+    bool ok() const { return png_ != nullptr && info_ != nullptr; }
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+private:
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+}  // namespace
+
+bool write_screen_png(const std::string& path, const Screen& screen) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    std::vector<png_byte> rgb(static_cast<std::size_t>(screen_width) * screen_height * 3);
+    for (std::size_t i = 0; i < screen.pixels.size(); ++i) {
+        const Rgb c = palette[screen.pixels[i] & 0x0F];
+        rgb[3 * i] = c.r;
+        rgb[3 * i + 1] = c.g;
+        rgb[3 * i + 2] = c.b;
+    }
+    std::vector<png_bytep> rows(screen_height);
+    for (int y = 0; y < screen_height; ++y) rows[y] = &rgb[static_cast<std::size_t>(y) * screen_width * 3];
+
+    PngWriter writer;
+    if (!writer.ok()) return false;
+    if (setjmp(png_jmpbuf(writer.png()))) return false;
+    png_init_io(writer.png(), file.get());
+    png_set_IHDR(writer.png(), writer.info(), screen_width, screen_height, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(writer.png(), writer.info());
+    png_write_image(writer.png(), rows.data());
+    png_write_end(writer.png(), nullptr);
+    return std::fflush(file.get()) == 0;
+}
+
+}  // namespace pelzak::sim

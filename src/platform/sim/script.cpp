@@ -1,0 +1,147 @@
+#include "platform/sim/script.h"
+
+#include <charconv>
+#include <optional>
+
+#include "platform/sim/key_names.h"
+
+namespace pelzak::sim {
+
+namespace {
+
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+std::optional<long long> number(std::string_view word, long long min, long long max) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+    if (value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint8_t> button_mask(std::string_view name) {
+    if (name == "left") return 1;
+    if (name == "right") return 2;
+    if (name == "middle") return 4;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<std::vector<Action>, ScriptError> parse_script(std::string_view text) {
+    std::vector<Action> actions;
+    std::int64_t now = 0;
+    int line_number = 0;
+    auto fail = [&](std::string message) { return ScriptError{line_number, std::move(message)}; };
+    auto add = [&](Action a) {
+        a.time_us = now;
+        actions.push_back(std::move(a));
+    };
+    while (!text.empty()) {
+        ++line_number;
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::vector<std::string_view> words = words_of(line);
+        if (words.empty() || words[0].front() == '#') continue;
+        const std::string_view verb = words[0];
+        const std::size_t args = words.size() - 1;
+        if (verb == "wait") {
+            if (args != 1) return fail("wait takes one number of milliseconds");
+            const auto ms = number(words[1], 0, 1'000'000'000);
+            if (!ms) return fail("not a number of milliseconds: " + std::string(words[1]));
+            now += *ms * 1000;
+        } else if (verb == "key") {
+            if (args == 0) return fail("key names at least one key");
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                const auto stroke = key_by_name(words[i]);
+                if (!stroke) return fail("unknown key name: " + std::string(words[i]));
+                Action a;
+                a.kind = stroke->ctrl_break ? Action::Kind::ctrl_break : Action::Kind::key;
+                a.code = stroke->code;
+                a.scan = stroke->scan;
+                add(a);
+            }
+        } else if (verb == "type") {
+            std::string_view rest = line.substr(line.find("type") + 4);
+            if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            const auto keys = typed_text(rest);
+            if (!keys) return fail("text with a character that code page 852 lacks");
+            for (const KeyStroke& k : *keys) {
+                Action a;
+                a.code = k.code;
+                a.scan = k.scan;
+                add(a);
+            }
+        } else if (verb == "code") {
+            if (args < 1 || args > 2) return fail("code takes a key code and an optional scan code");
+            const auto code = number(words[1], 0, 255);
+            const auto scan = args == 2 ? number(words[2], 0, 255) : std::optional<long long>{0};
+            if (!code || !scan) return fail("codes are numbers from 0 to 255");
+            Action a;
+            a.code = static_cast<std::uint8_t>(*code);
+            a.scan = static_cast<std::uint8_t>(*scan);
+            add(a);
+        } else if (verb == "mouse" || verb == "click") {
+            if (verb == "mouse" ? args != 2 : (args < 2 || args > 3)) {
+                return fail(std::string(verb) + " takes X and Y");
+            }
+            const auto x = number(words[1], -1'000'000, 1'000'000);
+            const auto y = number(words[2], -1'000'000, 1'000'000);
+            if (!x || !y) return fail("positions are whole numbers");
+            Action move;
+            move.kind = Action::Kind::pointer;
+            move.x = static_cast<int>(*x);
+            move.y = static_cast<int>(*y);
+            add(move);
+            if (verb == "click") {
+                const auto mask = button_mask(args == 3 ? words[3] : "left");
+                if (!mask) return fail("unknown button: " + std::string(words[3]));
+                Action press;
+                press.kind = Action::Kind::press;
+                press.button = *mask;
+                add(press);
+                now += 20'000;
+                Action release = press;
+                release.kind = Action::Kind::release;
+                add(release);
+            }
+        } else if (verb == "press" || verb == "release") {
+            if (args != 1) return fail(std::string(verb) + " takes left, right or middle");
+            const auto mask = button_mask(words[1]);
+            if (!mask) return fail("unknown button: " + std::string(words[1]));
+            Action a;
+            a.kind = verb == "press" ? Action::Kind::press : Action::Kind::release;
+            a.button = *mask;
+            add(a);
+        } else if (verb == "snap") {
+            if (args != 1) return fail("snap takes one file name");
+            Action a;
+            a.kind = Action::Kind::snap;
+            a.file = std::string(words[1]);
+            add(a);
+        } else if (verb == "close") {
+            if (args != 0) return fail("close takes nothing");
+            Action a;
+            a.kind = Action::Kind::close;
+            add(a);
+        } else {
+            return fail("unknown action: " + std::string(verb));
+        }
+    }
+    return actions;
+}
+
+}  // namespace pelzak::sim

@@ -1,0 +1,113 @@
+#include "platform/sim/sim_host.h"
+
+#include <charconv>
+
+#include "platform/sim/png_file.h"
+
+namespace pelzak::sim {
+
+namespace {
+
+constexpr std::int64_t day_cs = 24 * 360000;
+
+}  // namespace
+
+std::int64_t parse_clock(std::string_view text) {
+    // HH:MM:SS.cc, each field two digits.
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return -1;
+    int fields[4];
+    for (int i = 0; i < 4; ++i) {
+        const char* p = text.data() + 3 * i;
+        if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return -1;
+        fields[i] = (p[0] - '0') * 10 + (p[1] - '0');
+    }
+    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return -1;
+    return ((fields[0] * 60LL + fields[1]) * 60 + fields[2]) * 100 + fields[3];
+}
+
+SimHost::SimHost(SimConfig config) : config_(std::move(config)) {}
+
+LocalTime SimHost::local_time() {
+    const std::int64_t cs = (config_.start_time_cs + clock_us_ / 10'000) % day_cs;
+    LocalTime t;
+    t.hour = static_cast<std::uint8_t>(cs / 360000);
+    t.minute = static_cast<std::uint8_t>(cs / 6000 % 60);
+    t.second = static_cast<std::uint8_t>(cs / 100 % 60);
+    t.hundredths = static_cast<std::uint8_t>(cs % 100);
+    return t;
+}
+
+void SimHost::poll(bool idle) {
+    clock_us_ += 1;
+    const bool delivered_before = delivered_;
+    delivered_ = false;
+    deliver_until(clock_us_);
+    if (!idle || delivered_before || delivered_) return;
+    // Waiting for input: move on to the next scripted action, or end the run.
+    if (next_action_ == config_.script.size()) {
+        script_ended_ = true;
+        throw HostStop{124};
+    }
+    clock_us_ = std::max(clock_us_, config_.script[next_action_].time_us);
+    deliver_until(clock_us_);
+}
+
+void SimHost::wait_until(std::int64_t deadline_us) {
+    deliver_until(deadline_us);
+    clock_us_ = std::max(clock_us_, deadline_us);
+}
+
+void SimHost::deliver_until(std::int64_t time_us) {
+    while (next_action_ < config_.script.size() &&
+           config_.script[next_action_].time_us <= time_us) {
+        deliver(config_.script[next_action_++]);
+        delivered_ = true;
+    }
+}
+
+void SimHost::deliver(const Action& a) {
+    InputEvent e;
+    switch (a.kind) {
+        case Action::Kind::key:
+            e.kind = InputEvent::Kind::key;
+            e.code = a.code;
+            e.scan = a.scan;
+            break;
+        case Action::Kind::ctrl_break:
+            e.kind = InputEvent::Kind::ctrl_break;
+            break;
+        case Action::Kind::pointer:
+            e.kind = InputEvent::Kind::pointer;
+            e.x = a.x;
+            e.y = a.y;
+            break;
+        case Action::Kind::press:
+        case Action::Kind::release:
+            buttons_ = a.kind == Action::Kind::press ? (buttons_ | a.button) : (buttons_ & ~a.button);
+            e.kind = InputEvent::Kind::buttons;
+            e.buttons = buttons_;
+            break;
+        case Action::Kind::snap:
+            if (screen_ == nullptr || !write_screen_png(a.file, *screen_)) {
+                failed_snaps_.push_back(a.file);
+            }
+            return;
+        case Action::Kind::close:
+            e.kind = InputEvent::Kind::close;
+            break;
+    }
+    events_.push_back(e);
+}
+
+bool SimHost::take_event(InputEvent& event) {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+void SimHost::speaker(bool on, std::uint16_t divisor) {
+    speaker_.push_back(SpeakerChange{clock_us_, on, divisor});
+}
+
+}  // namespace pelzak::sim

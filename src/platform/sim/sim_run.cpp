@@ -1,0 +1,36 @@
+#include "platform/sim/sim_run.h"
+
+#include <variant>
+
+#include "platform/run.h"
+#include "shell/program.h"
+
+namespace pelzak::sim {
+
+SimRun run_sim(std::string_view script, const SimOptions& options) {
+    SimRun run;
+    auto parsed = parse_script(script);
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        run.status = 125;
+        run.script_error = true;
+        run.error_message = "pelzak-sim: script line " + std::to_string(error->line) + ": " +
+                            error->message;
+        return run;
+    }
+    SimConfig config;
+    config.script = std::move(std::get<std::vector<Action>>(parsed));
+    config.start_time_cs = parse_clock(options.clock);
+    config.mouse = options.mouse;
+    config.trace = options.trace;
+    SimHost host(std::move(config));
+    run.status = run_program(host, program_main);
+    run.script_ended = host.script_ended();
+    run.text = host.text();
+    run.trace = host.trace_lines();
+    run.speaker = host.speaker_changes();
+    run.end_us = host.now_us();
+    run.screen = host.screen();
+    return run;
+}
+
+}  // namespace pelzak::sim

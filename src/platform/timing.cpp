@@ -1,0 +1,16 @@
+#include "platform/timing.h"
+
+#include "platform/machine.h"
+#include "platform/trace.h"
+
+namespace pelzak {
+
+void delay_ms(std::uint16_t n) {
+    trace_call("delay_ms", {n});
+    if (n == 0) return;
+    Host& h = host();
+    h.wait_until(h.now_us() + std::int64_t{n} * 1000);
+    drain_input();
+}
+
+}  // namespace pelzak

@@ -1,0 +1,7 @@
+#include "settings/settings.h"
+
+namespace pelzak {
+
+Settings settings;
+
+}  // namespace pelzak

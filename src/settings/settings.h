@@ -1,0 +1,29 @@
+// The one program-wide settings record and the file that keeps it between runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pelzak {
+
+inline constexpr std::size_t max_text_length = 255;  // texts are byte strings of 0 to 255 bytes
+
+struct Settings {
+    std::string soundText;  // exactly "Tak" means sound on
+    std::int16_t level = 0;
+    std::int16_t countdown = 0;
+    std::string bestName;
+    std::int16_t bestScore = 0;
+    std::int16_t score = 0;  // the current or last game's score; not stored
+};
+
+extern Settings settings;
+
+// Fills settings from "pelzak.ini" in the current directory, or ends the program with a
+// run-time error.
+void load_settings();
+// Writes the five stored fields as the whole new "pelzak.ini", or ends the program with a
+// run-time error.
+void save_settings();
+
+}  // namespace pelzak

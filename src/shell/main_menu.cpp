@@ -1,0 +1,7 @@
+#include "shell/main_menu.h"
+
+namespace pelzak {
+
+void run_main_menu() {}
+
+}  // namespace pelzak
