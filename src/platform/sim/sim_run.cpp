@@ -8,6 +8,10 @@
 namespace pelzak::sim {
 
 SimRun run_sim(std::string_view script, const SimOptions& options) {
+    return run_sim_entry(script, program_main, options);
+}
+
+SimRun run_sim_entry(std::string_view script, void (*entry)(), const SimOptions& options) {
     SimRun run;
     auto parsed = parse_script(script);
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
@@ -23,7 +27,7 @@ SimRun run_sim(std::string_view script, const SimOptions& options) {
     config.mouse = options.mouse;
     config.trace = options.trace;
     SimHost host(std::move(config));
-    run.status = run_program(host, program_main);
+    run.status = run_program(host, entry);
     run.script_ended = host.script_ended();
     run.text = host.text();
     run.trace = host.trace_lines();

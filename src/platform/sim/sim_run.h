@@ -37,4 +37,8 @@ struct SimOptions {
 // Runs the whole program in the current directory with this script.
 SimRun run_sim(std::string_view script, const SimOptions& options = {});
 
+// Runs entry in place of the program's own entry, on the same simulated PC: for tests that
+// start one screen directly (set settings, enter graphics mode, call the screen).
+SimRun run_sim_entry(std::string_view script, void (*entry)(), const SimOptions& options = {});
+
 }  // namespace pelzak::sim
