@@ -26,9 +26,13 @@ void require_graphics() {
 }
 
 // The library's coordinates are 16-bit integers.
-int as_coordinate(int v) { return static_cast<std::int16_t>(v); }
+int as_coordinate(int v) {
+    return static_cast<std::int16_t>(v);
+}
 
-void changed() { ++machine().screen.generation; }
+void changed() {
+    ++machine().screen.generation;
+}
 
 void put_pixel(int x, int y, std::uint8_t colour) {
     if (x < 0 || x >= screen_width || y < 0 || y >= screen_height) return;
@@ -50,7 +54,8 @@ void vertical(int x, int y1, int y2, std::uint8_t colour) {
     if (y1 > y2) std::swap(y1, y2);
     y1 = std::max(y1, 0);
     y2 = std::min(y2, screen_height - 1);
-    for (int y = y1; y <= y2; ++y) put_pixel(x, y, colour);
+    for (int y = y1; y <= y2; ++y)
+        put_pixel(x, y, colour);
 }
 
 // Bresenham over the whole line, both end points included; pixels off the screen are skipped,

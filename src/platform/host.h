@@ -53,7 +53,7 @@ struct HostStop {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Called once when a run starts, before anything else.

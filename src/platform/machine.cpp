@@ -8,7 +8,9 @@ namespace {
 Machine the_machine;
 }
 
-Machine& machine() { return the_machine; }
+Machine& machine() {
+    return the_machine;
+}
 
 void reset_machine(Host& h) {
     the_machine = Machine{};

@@ -53,7 +53,9 @@ struct Machine {
 };
 
 Machine& machine();
-inline Host& host() { return *machine().host; }
+inline Host& host() {
+    return *machine().host;
+}
 
 void reset_machine(Host& host);
 

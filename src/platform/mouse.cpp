@@ -12,12 +12,18 @@ namespace pelzak {
 
 namespace {
 
-MouseState& driver() { return machine().mouse; }
+MouseState& driver() {
+    return machine().mouse;
+}
 
 // Function 3 is a poll: the pointer is read fresh at every call.
-void query_driver() { poll_host(); }
+void query_driver() {
+    poll_host();
+}
 
-bool in_text_mode() { return bios_video_mode() == video_mode_text; }
+bool in_text_mode() {
+    return bios_video_mode() == video_mode_text;
+}
 
 void clamp_position() {
     MouseState& d = driver();
@@ -28,7 +34,9 @@ void clamp_position() {
 
 }  // namespace
 
-std::uint8_t bios_video_mode() { return machine().video_mode; }
+std::uint8_t bios_video_mode() {
+    return machine().video_mode;
+}
 
 void mouse_start_up() {
     mouse_reset();

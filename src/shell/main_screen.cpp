@@ -15,7 +15,7 @@ constexpr int light_grey = 7;
 constexpr int cyan = 3;
 
 // The credit block; each line ends inside the side panel.
-constexpr const char* author_line = "Zesp\xA2\x88 Pelzak";       // "Zespół Pelzak"
+constexpr const char* author_line = "Zesp\xA2\x88 Pelzak";  // "Zespół Pelzak"
 constexpr const char* contact_line = "pelzak@example.org";
 
 }  // namespace
@@ -48,7 +48,8 @@ void draw_main_screen() {
 
 void clear_play_area() {
     setcolor(0);
-    for (int y = 2; y <= 478; ++y) line(2, y, 478, y);
+    for (int y = 2; y <= 478; ++y)
+        line(2, y, 478, y);
 }
 
 }  // namespace pelzak

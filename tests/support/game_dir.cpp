@@ -43,7 +43,9 @@ std::string GameDir::read(const std::string& name) const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool GameDir::exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
+bool GameDir::exists(const std::string& name) const {
+    return fs::exists(fs::path(path_) / name);
+}
 
 std::string settings_bytes(std::string_view sound, int level, int countdown, std::string_view name,
                            int score) {

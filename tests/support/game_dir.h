@@ -7,7 +7,7 @@
 namespace pelzak::test {
 
 class GameDir {
-public:
+  public:
     // Enters a new empty folder holding the driver file (unless with_driver is false).
     explicit GameDir(bool with_driver = true);
     ~GameDir();
@@ -26,7 +26,7 @@ public:
     void write_settings(std::string_view sound, int level, int countdown, std::string_view name,
                         int score) const;
 
-private:
+  private:
     std::string path_;
     std::string previous_;
 };

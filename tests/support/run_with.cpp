@@ -8,7 +8,9 @@ namespace {
 
 std::function<void()> current_body;
 
-void run_current_body() { current_body(); }
+void run_current_body() {
+    current_body();
+}
 
 }  // namespace
 

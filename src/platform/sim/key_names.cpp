@@ -36,7 +36,7 @@ constexpr std::array<NamedKey, 15> named_keys = {{
 
 // Closes the conversion descriptor however the conversion ends.
 class Iconv {
-public:
+  public:
     Iconv() : cd_(iconv_open("CP852", "UTF-8")) {}
     ~Iconv() {
         if (ok()) iconv_close(cd_);
@@ -46,7 +46,7 @@ public:
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -64,7 +64,8 @@ std::optional<KeyStroke> key_by_name(std::string_view name) {
             n = n * 10 + (c - '0');
         }
         if (name[1] == '0') return std::nullopt;
-        if (n >= 1 && n <= 10) return KeyStroke{0, static_cast<std::uint8_t>(pc_key::scan_f1 + n - 1)};
+        if (n >= 1 && n <= 10)
+            return KeyStroke{0, static_cast<std::uint8_t>(pc_key::scan_f1 + n - 1)};
         if (n == 11) return KeyStroke{0, pc_key::scan_f11};
         if (n == 12) return KeyStroke{0, pc_key::scan_f12};
         return std::nullopt;
@@ -73,7 +74,8 @@ std::optional<KeyStroke> key_by_name(std::string_view name) {
         return KeyStroke{0, pc_key::letter_scan(name[4])};
     }
     if (name.size() == 6 && name.substr(0, 5) == "Ctrl+" && name[5] >= 'A' && name[5] <= 'Z') {
-        return KeyStroke{static_cast<std::uint8_t>(name[5] - 'A' + 1), pc_key::letter_scan(name[5])};
+        return KeyStroke{static_cast<std::uint8_t>(name[5] - 'A' + 1),
+                         pc_key::letter_scan(name[5])};
     }
     if (name.size() == 1 && name[0] >= 33 && name[0] <= 126) {
         return KeyStroke{static_cast<std::uint8_t>(name[0]), pc_key::char_scan(name[0])};

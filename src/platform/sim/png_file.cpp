@@ -17,7 +17,7 @@ struct FileCloser {
 };
 
 class PngWriter {
-public:
+  public:
     PngWriter() {
         png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         if (png_ != nullptr) info_ = png_create_info_struct(png_);
@@ -29,7 +29,7 @@ public:
     png_structp png() const { return png_; }
     png_infop info() const { return info_; }
 
-private:
+  private:
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
 };
@@ -47,7 +47,8 @@ bool write_screen_png(const std::string& path, const Screen& screen) {
         rgb[3 * i + 2] = c.b;
     }
     std::vector<png_bytep> rows(screen_height);
-    for (int y = 0; y < screen_height; ++y) rows[y] = &rgb[static_cast<std::size_t>(y) * screen_width * 3];
+    for (int y = 0; y < screen_height; ++y)
+        rows[y] = &rgb[static_cast<std::size_t>(y) * screen_width * 3];
 
     PngWriter writer;
     if (!writer.ok()) return false;

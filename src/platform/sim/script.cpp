@@ -13,9 +13,11 @@ std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         std::size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t')
+            ++j;
         if (j > i) words.push_back(line.substr(i, j - i));
         i = j;
     }
@@ -76,7 +78,8 @@ std::variant<std::vector<Action>, ScriptError> parse_script(std::string_view tex
             }
         } else if (verb == "type") {
             std::string_view rest = line.substr(line.find("type") + 4);
-            if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+                rest.remove_prefix(1);
             const auto keys = typed_text(rest);
             if (!keys) return fail("text with a character that code page 852 lacks");
             for (const KeyStroke& k : *keys) {
@@ -86,7 +89,8 @@ std::variant<std::vector<Action>, ScriptError> parse_script(std::string_view tex
                 add(a);
             }
         } else if (verb == "code") {
-            if (args < 1 || args > 2) return fail("code takes a key code and an optional scan code");
+            if (args < 1 || args > 2)
+                return fail("code takes a key code and an optional scan code");
             const auto code = number(words[1], 0, 255);
             const auto scan = args == 2 ? number(words[2], 0, 255) : std::optional<long long>{0};
             if (!code || !scan) return fail("codes are numbers from 0 to 255");

@@ -83,7 +83,8 @@ void SimHost::deliver(const Action& a) {
             break;
         case Action::Kind::press:
         case Action::Kind::release:
-            buttons_ = a.kind == Action::Kind::press ? (buttons_ | a.button) : (buttons_ & ~a.button);
+            buttons_ =
+                a.kind == Action::Kind::press ? (buttons_ | a.button) : (buttons_ & ~a.button);
             e.kind = InputEvent::Kind::buttons;
             e.buttons = buttons_;
             break;

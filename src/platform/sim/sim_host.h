@@ -24,7 +24,7 @@ struct SimConfig {
 std::int64_t parse_clock(std::string_view text);
 
 class SimHost final : public Host {
-public:
+  public:
     explicit SimHost(SimConfig config);
 
     void attach(const Screen& screen) override { screen_ = &screen; }
@@ -50,7 +50,7 @@ public:
     // Snaps that could not be written.
     const std::vector<std::string>& failed_snaps() const { return failed_snaps_; }
 
-private:
+  private:
     void deliver_until(std::int64_t time_us);
     void deliver(const Action& action);
 

@@ -35,13 +35,20 @@ bool parse_arguments(int argc, char** argv, Arguments& a) {
             return true;
         };
         bool ok = true;
-        if (arg == "--script") ok = value(a.script);
-        else if (arg == "--screen") ok = value(a.screen);
-        else if (arg == "--audio") ok = value(a.audio);
-        else if (arg == "--trace") ok = value(a.trace);
-        else if (arg == "--clock") ok = value(a.clock);
-        else if (arg == "--no-mouse") a.mouse = false;
-        else ok = false;
+        if (arg == "--script")
+            ok = value(a.script);
+        else if (arg == "--screen")
+            ok = value(a.screen);
+        else if (arg == "--audio")
+            ok = value(a.audio);
+        else if (arg == "--trace")
+            ok = value(a.trace);
+        else if (arg == "--clock")
+            ok = value(a.clock);
+        else if (arg == "--no-mouse")
+            a.mouse = false;
+        else
+            ok = false;
         if (!ok) {
             std::cerr << "pelzak-sim: bad argument: " << arg << "\n" << usage;
             return false;
@@ -97,7 +104,8 @@ int main(int argc, char** argv) {
     auto failed = [](const std::string& what) {
         std::cerr << "pelzak-sim: cannot write " << what << "\n";
     };
-    for (const std::string& snap : host.failed_snaps()) failed(snap);
+    for (const std::string& snap : host.failed_snaps())
+        failed(snap);
     if (!args.screen.empty() && !sim::write_screen_png(args.screen, host.screen())) {
         failed(args.screen);
     }
@@ -107,7 +115,8 @@ int main(int argc, char** argv) {
     }
     if (!args.trace.empty()) {
         std::ofstream out(args.trace, std::ios::binary);
-        for (const std::string& line : host.trace_lines()) out << line << '\n';
+        for (const std::string& line : host.trace_lines())
+            out << line << '\n';
         if (!out) failed(args.trace);
     }
     if (host.script_ended()) {

@@ -17,8 +17,8 @@ SimRun run_sim_entry(std::string_view script, void (*entry)(), const SimOptions&
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         run.status = 125;
         run.script_error = true;
-        run.error_message = "pelzak-sim: script line " + std::to_string(error->line) + ": " +
-                            error->message;
+        run.error_message =
+            "pelzak-sim: script line " + std::to_string(error->line) + ": " + error->message;
         return run;
     }
     SimConfig config;

@@ -13,14 +13,14 @@ namespace pelzak::sim {
 
 struct SimRun {
     int status = 0;
-    bool script_error = false;   // the script did not parse; nothing ran (status 125)
-    std::string error_message;   // for a script error: names the line
-    bool script_ended = false;   // the run ended waiting for input (status 124)
-    std::string text;            // what went to the text screen
+    bool script_error = false;  // the script did not parse; nothing ran (status 125)
+    std::string error_message;  // for a script error: names the line
+    bool script_ended = false;  // the run ended waiting for input (status 124)
+    std::string text;           // what went to the text screen
     std::vector<std::string> trace;
     std::vector<SpeakerChange> speaker;
-    std::int64_t end_us = 0;     // the virtual clock at the end
-    Screen screen;               // the screen as graphics mode last showed it
+    std::int64_t end_us = 0;  // the virtual clock at the end
+    Screen screen;            // the screen as graphics mode last showed it
 
     std::uint8_t pixel(int x, int y) const {
         return screen.pixels[static_cast<std::size_t>(y) * screen_width + x];

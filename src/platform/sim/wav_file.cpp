@@ -45,7 +45,8 @@ std::vector<std::int16_t> render_speaker(const std::vector<SpeakerChange>& chang
         // Half periods counted in whole numbers: sample n is in half period
         // n × 2 × 1193181 / (48000 × divisor) of the tone.
         const std::int64_t per = std::int64_t{sample_rate_hz} * c.divisor;
-        for (std::int64_t n = first; n < last && n < static_cast<std::int64_t>(samples.size()); ++n) {
+        for (std::int64_t n = first; n < last && n < static_cast<std::int64_t>(samples.size());
+             ++n) {
             const std::int64_t half = (n - first) * 2 * pit_frequency_hz / per;
             samples[static_cast<std::size_t>(n)] = half % 2 == 0 ? amplitude : -amplitude;
         }
@@ -70,7 +71,8 @@ bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples
     put_u16(f, 16);
     std::fwrite("data", 1, 4, f);
     put_u32(f, data_bytes);
-    for (std::int16_t s : samples) put_u16(f, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples)
+        put_u16(f, static_cast<std::uint16_t>(s));
     return std::fflush(f) == 0 && !std::ferror(f);
 }
 

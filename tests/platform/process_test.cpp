@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/program.h"
+#include "support/game_dir.h"
+#include "support/run_with.h"
+
+namespace pelzak {
+namespace {
+
+using test::GameDir;
+using test::run_with;
+
+std::string order;
+void action_a() {
+    order += 'A';
+}
+void action_b() {
+    order += 'B';
+}
+void action_c() {
+    order += 'C';
+}
+
+struct EndCase {
+    const char* name;
+    const char* script;
+    std::function<void()> end;
+    int status;
+    std::string text;
+};
+
+class EveryEnd : public ::testing::TestWithParam<EndCase> {};
+
+// Whatever ends the program, the end-of-program actions run once each, the last registered
+// first, and the status and the text screen say why.
+TEST_P(EveryEnd, RunsTheActionsLastFirstAndReportsTheStatus) {
+    GameDir dir;
+    const EndCase& c = GetParam();
+    order.clear();
+    const auto run = run_with(c.script, [&c] {
+        add_exit_action(action_a);
+        add_exit_action(action_b);
+        add_exit_action(action_c);
+        c.end();
+    });
+    EXPECT_EQ(order, "CBA");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.text, c.text);
+    EXPECT_EQ(run.trace.back().substr(run.trace.back().find(' ') + 1),
+              "exit " + std::to_string(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EveryEnd,
+    ::testing::Values(EndCase{"normal", "", [] {}, 0, ""},
+                      EndCase{"run_time_error", "",
+                              [] {
+                                  run_time_error(2, {0x0002, 0x001A});
+                              },
+                              2, "Runtime error 002 at 0002:001A.\r\n"},
+                      EndCase{"bad_number", "",
+                              [] {
+                                  run_time_error(106, {0xBEEF, 0x0F00});
+                              },
+                              106, "Runtime error 106 at BEEF:0F00.\r\n"},
+                      EndCase{"device_error", "",
+                              [] {
+                                  run_time_error(152, {0x0002, 0x0003});
+                              },
+                              152, "Runtime error 152 at 0002:0003.\r\n"},
+                      EndCase{"graphics_not_initialised", "", [] { line(0, 0, 1, 1); }, 1,
+                              "BGI Error: Graphics not initialized (use InitGraph)\r\n"},
+                      EndCase{"ctrl_break", "key Ctrl+Break\n", [] { read_key(); }, 255, "^C\r\n"},
+                      EndCase{"window_closed", "wait 10\nclose\n",
+                              [] {
+                                  delay_ms(50);
+                                  read_key();
+                              },
+                              0, ""},
+                      EndCase{"script_used_up", "", [] { read_key(); }, 124, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GraphicsSwitch, OnlyTheExactWordsStartAndStopDoAnything) {
+    GameDir dir;
+    const auto run = run_with("", [] {
+        for (const char* word : {"Start", "start ", "", "START", "sta", "Stop", "stop "}) {
+            graphics_switch(word);
+        }
+        graphics_switch("start");
+        graphics_switch("stop");
+    });
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.trace.size(), 4u);
+    EXPECT_EQ(run.trace[0], "0.000 detectgraph 9 2");
+    EXPECT_EQ(run.trace[1], "0.000 initgraph 9 2 \"\"");
+    EXPECT_EQ(run.trace[2], "0.000 closegraph");
+    EXPECT_EQ(run.trace[3], "0.000 exit 0");
+}
+
+TEST(GraphicsMode, LeavingItKeepsTheLastPictureAndReturnsToTextMode) {
+    GameDir dir;
+    int mode_before = 0, mode_during = 0, mode_after = 0;
+    const auto run = run_with("", [&] {
+        mode_before = bios_video_mode();
+        graphics_switch("start");
+        mode_during = bios_video_mode();
+        setcolor(14);
+        line(0, 5, 639, 5);
+        graphics_switch("stop");
+        mode_after = bios_video_mode();
+    });
+    EXPECT_EQ(mode_before, 0x03);
+    EXPECT_EQ(mode_during, 0x12);
+    EXPECT_EQ(mode_after, 0x03);
+    EXPECT_EQ(run.pixel(320, 5), 14);
+}
+
+}  // namespace
+}  // namespace pelzak
