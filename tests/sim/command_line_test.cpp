@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/game_dir.h"
+
+namespace pelzak {
+namespace {
+
+using test::GameDir;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs pelzak-sim in the current folder; standard output and error are caught in files.
+Outcome sim(const std::string& arguments, const GameDir& dir) {
+    const std::string command =
+        std::string(PELZAK_SIM_BINARY) + " " + arguments + " >out.txt 2>err.txt </dev/null";
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = dir.read("out.txt");
+    o.err = dir.read("err.txt");
+    return o;
+}
+
+struct BadScript {
+    const char* name;
+    std::string script;
+    int line;
+};
+
+class BadScripts : public ::testing::TestWithParam<BadScript> {};
+
+// A script the simulator does not understand stops it before the program starts.
+TEST_P(BadScripts, ExitWith125NamingTheLineAndStartNothing) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    const BadScript& c = GetParam();
+    dir.write("s.txt", c.script);
+    const Outcome o = sim("--script s.txt --trace t.txt --screen s.png", dir);
+    EXPECT_EQ(o.status, 125);
+    EXPECT_NE(o.err.find("line " + std::to_string(c.line)), std::string::npos) << o.err;
+    EXPECT_FALSE(dir.exists("t.txt"));
+    EXPECT_FALSE(dir.exists("s.png"));
+    EXPECT_EQ(o.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScripts,
+    ::testing::Values(BadScript{"unknown_action", "# fine\nkey Up\nfly away\n", 3},
+                      BadScript{"unknown_key", "\n\nkey Up Foo\n", 3},
+                      BadScript{"lower_case_key_name", "key enter\n", 1},
+                      BadScript{"wait_not_a_number", "wait soon\n", 1},
+                      BadScript{"wait_negative", "wait 10\nwait -5\n", 2},
+                      BadScript{"character_not_in_code_page",
+                                "type za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE2\x82\xAC\n", 1},
+                      BadScript{"invalid_utf8", "type \xFF\n", 1},
+                      BadScript{"code_out_of_range", "code 256\n", 1},
+                      BadScript{"click_without_y", "click 10\n", 1},
+                      BadScript{"unknown_button", "press up\n", 1},
+                      BadScript{"snap_without_file", "snap\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, UnreadableScriptOrBadClockIs125) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    EXPECT_EQ(sim("--script missing.txt", dir).status, 125);
+    EXPECT_EQ(sim("--clock 25:00:00.00", dir).status, 125);
+    EXPECT_EQ(sim("--clock noon", dir).status, 125);
+    EXPECT_EQ(sim("--bogus", dir).status, 125);
+}
+
+TEST(CommandLine, ScriptUsedUpWhileTheProgramWaitsEndsWith124) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    dir.write("s.txt", "wait 500\nkey Down\n");
+    const Outcome o = sim("--script s.txt --trace t.txt --screen s.png --audio a.wav", dir);
+    EXPECT_EQ(o.status, 124);
+    EXPECT_EQ(o.err, "pelzak-sim: script ended while the program waited for input\n");
+    EXPECT_TRUE(dir.exists("s.png"));
+    EXPECT_TRUE(dir.exists("a.wav"));
+    const std::string trace = dir.read("t.txt");
+    EXPECT_NE(trace.find(" exit 124\n"), std::string::npos);
+}
+
+TEST(CommandLine, TheSameScriptGivesTheSameFiles) {
+    GameDir dir;
+    dir.write_settings("Tak", 1, 2, "Ala", 7);
+    dir.write("s.txt",
+              "wait 300\nkey Down Down\nwait 50\nkey Up\nclick 560 142\nwait 4000\n"
+              "key Right Esc\nwait 100\nkey Esc\n");
+    const Outcome first = sim("--script s.txt --trace t1.txt --screen s1.png --audio a1.wav", dir);
+    const std::string ini = dir.read("pelzak.ini");
+    dir.write_settings("Tak", 1, 2, "Ala", 7);
+    const Outcome second = sim("--script s.txt --trace t2.txt --screen s2.png --audio a2.wav", dir);
+    EXPECT_EQ(first.status, second.status);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_FALSE(dir.read("t1.txt").empty());
+    EXPECT_EQ(dir.read("t1.txt"), dir.read("t2.txt"));
+    EXPECT_EQ(dir.read("s1.png"), dir.read("s2.png"));
+    EXPECT_EQ(dir.read("a1.wav"), dir.read("a2.wav"));
+    EXPECT_EQ(ini, dir.read("pelzak.ini"));
+}
+
+TEST(CommandLine, ScreenIsAnRgbPngOfTheWholeSurface) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    dir.write("s.txt", "key Esc\n");
+    ASSERT_EQ(sim("--script s.txt --screen s.png", dir).status, 0);
+    const std::string png = dir.read("s.png");
+    ASSERT_GE(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xE0", 8));  // 640 × 480
+    EXPECT_EQ(png[24], 8);                                                     // bits per sample
+    EXPECT_EQ(png[25], 2);                                                     // RGB
+    EXPECT_EQ(png[28], 0);                                                     // not interlaced
+}
+
+TEST(CommandLine, AudioIsMono16Bit48kHzForTheWholeRun) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    dir.write("s.txt", "wait 1000\nkey Esc\n");
+    ASSERT_EQ(sim("--script s.txt --audio a.wav", dir).status, 0);
+    const std::string wav = dir.read("a.wav");
+    ASSERT_GE(wav.size(), 44u);
+    auto u32 = [&wav](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 1])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 2])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 3])) << 24;
+    };
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(20) & 0xFFFF, 1u);  // PCM
+    EXPECT_EQ(u32(22) & 0xFFFF, 1u);  // mono
+    EXPECT_EQ(u32(24), 48000u);
+    EXPECT_EQ(u32(34) & 0xFFFF, 16u);
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    // About one second of samples, for the second that the run lasted.
+    EXPECT_NEAR(static_cast<double>(u32(40)) / 2, 48000.0, 100.0);
+    EXPECT_EQ(wav.size(), 44 + u32(40));
+}
+
+TEST(CommandLine, WithoutMouseTheMenuStillAnswersTheKeyboard) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    dir.write("s.txt", "mouse 560 222\npress left\nwait 10\nkey Esc\n");
+    const Outcome o = sim("--script s.txt --trace t.txt --no-mouse", dir);
+    EXPECT_EQ(o.status, 0);
+    const std::string trace = dir.read("t.txt");
+    EXPECT_NE(trace.find("10.000 read_key 27"), std::string::npos) << trace;
+}
+
+TEST(CommandLine, CloseEndsTheProgramWithStatusZero) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    dir.write("s.txt", "wait 250\nclose\n");
+    const Outcome o = sim("--script s.txt --trace t.txt", dir);
+    EXPECT_EQ(o.status, 0);
+    const std::string trace = dir.read("t.txt");
+    EXPECT_NE(trace.find(" mouse_soft_reset\n"), std::string::npos);
+    EXPECT_NE(trace.find(" exit 0\n"), std::string::npos);
+    EXPECT_EQ(trace.find("closegraph"), std::string::npos);  // graphics mode is not left
+}
+
+TEST(CommandLine, MissingSettingsFileReportsOnStandardOutput) {
+    GameDir dir;
+    const Outcome o = sim("", dir);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out.substr(0, 21), "Runtime error 002 at ");
+    EXPECT_EQ(o.out.substr(o.out.size() - 3), ".\r\n");
+}
+
+}  // namespace
+}  // namespace pelzak
