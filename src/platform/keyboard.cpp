@@ -6,7 +6,7 @@
 namespace pelzak {
 
 bool key_pressed() {
-    poll_host();
+    poll_host(poll_key_pressed);
     const KeyboardState& k = machine().keyboard;
     return k.break_noted || k.pending_scan >= 0 || k.count > 0;
 }

@@ -32,10 +32,12 @@ void update_pointer() {
     m.screen.pointer_y = m.mouse.y;
 }
 
-void drain_input() {
+bool drain_input() {
     Machine& m = machine();
     InputEvent e;
+    bool any = false;
     while (m.host->take_event(e)) {
+        any = true;
         switch (e.kind) {
             case InputEvent::Kind::key:
                 enqueue_key(e.code, e.scan);
@@ -57,14 +59,18 @@ void drain_input() {
                 end_program(exit_normal);
         }
     }
+    return any;
 }
 
-void poll_host() {
+void poll_host(int which) {
     Machine& m = machine();
-    const bool idle = !m.busy;
+    std::vector<int>& round = m.polls_since_work;
+    if (m.busy) round.clear();
     m.busy = false;
+    const bool idle = std::find(round.begin(), round.end(), which) != round.end();
+    if (!idle) round.push_back(which);
     m.host->poll(idle);
-    drain_input();
+    if (drain_input()) round.clear();  // the program gets a whole round to see the input
 }
 
 }  // namespace pelzak

@@ -49,7 +49,8 @@ struct Machine {
     std::uint32_t random_seed = 0;
     std::uint8_t video_mode = 0x03;
     std::vector<ExitAction> exit_actions;
-    bool busy = false;  // a call other than a poll came since the last poll
+    bool busy = false;                  // a call other than a poll came since the last poll
+    std::vector<int> polls_since_work;  // the polls made since the last other call or input
 };
 
 Machine& machine();
@@ -59,11 +60,23 @@ inline Host& host() {
 
 void reset_machine(Host& host);
 
+// Which poll a call is. A loop that waits for input may make several different polls in one
+// round (the menu reads the pointer, the buttons and the keyboard); the button test counts once
+// per mask.
+inline constexpr int poll_key_pressed = 1;
+inline constexpr int poll_mouse_x = 2;
+inline constexpr int poll_mouse_y = 3;
+inline constexpr int poll_mouse_buttons(std::uint8_t mask) {
+    return 0x100 + mask;
+}
+
 // A poll of the keyboard or the pointer: tells the host whether the program is idle, then takes
-// the input that came.
-void poll_host();
-// Takes the input that the host gathered (keys queued, pointer moved, break noted, close).
-void drain_input();
+// the input that came. The program is idle when it repeats a poll with nothing but polls and no
+// input since: it has gone once round a loop that found nothing to do.
+void poll_host(int which);
+// Takes the input that the host gathered (keys queued, pointer moved, break noted, close);
+// true when there was any.
+bool drain_input();
 // Brings the pointer fields of the screen up to date with the driver.
 void update_pointer();
 

@@ -17,8 +17,8 @@ MouseState& driver() {
 }
 
 // Function 3 is a poll: the pointer is read fresh at every call.
-void query_driver() {
-    poll_host();
+void query_driver(int which) {
+    poll_host(which);
 }
 
 bool in_text_mode() {
@@ -70,19 +70,19 @@ void mouse_hide() {
 }
 
 std::uint16_t mouse_x() {
-    query_driver();
+    query_driver(poll_mouse_x);
     const int x = driver().x;
     return static_cast<std::uint16_t>(in_text_mode() ? x / 8 : x);
 }
 
 std::uint16_t mouse_y() {
-    query_driver();
+    query_driver(poll_mouse_y);
     const int y = driver().y;
     return static_cast<std::uint16_t>(in_text_mode() ? y / 8 : y);
 }
 
 bool mouse_buttons_are(std::uint8_t mask) {
-    query_driver();
+    query_driver(poll_mouse_buttons(mask));
     return (driver().buttons & 0xFF) == mask;
 }
 
