@@ -1,0 +1,98 @@
+// The player's PC under the platform: a steady clock, the window with its keyboard and mouse,
+// the sound device for the speaker, and the terminal as the text screen.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "platform/host.h"
+#include "platform/sdl/key_translator.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_signals.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/sdl/steady_clock.h"
+
+namespace pelzak::sdl {
+
+// SDL's settings that must be made before any part of it starts, and its end after all of them.
+struct SdlLibrary {
+    SdlLibrary();
+    ~SdlLibrary();
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
+class SdlHost final : public Host {
+  public:
+    SdlHost();
+    ~SdlHost() override;
+
+    void attach(const Screen& screen) override { screen_ = &screen; }
+    std::int64_t now_us() override { return clock_.now_us(); }
+    LocalTime local_time() override;
+    void poll(bool idle) override;
+    void wait_until(std::int64_t deadline_us) override;
+    bool take_event(InputEvent& event) override;
+    bool open_display() override;
+    void close_display() override;
+    bool has_mouse() override { return true; }
+    void speaker(bool on, std::uint16_t divisor) override { audio_.speaker(on, divisor); }
+    void text_out(std::string_view bytes) override;
+
+    // For measurements: when the first frame that showed a drawing was presented (-1 before),
+    // and how many frames have been presented.
+    std::int64_t first_drawing_us() const { return first_drawing_us_; }
+    std::uint64_t frames_presented() const { return frames_presented_; }
+
+  private:
+    bool pump();
+    // Sleeps until time_us, or until input comes where the window system tells.
+    void rest_until(std::int64_t time_us);
+    void handle(const SDL_Event& event);
+    void push(const InputEvent& event) { events_.push_back(event); }
+    void move_pointer(int window_x, int window_y);
+    void set_button(std::uint8_t button, bool down);
+    PointerView pointer_view() const;
+    // Presents the screen if it changed and a refresh has passed since the last frame; not when
+    // the frame would run past deadline_us.
+    void present_if_due(std::int64_t now, std::int64_t deadline_us);
+    bool screen_changed() const;
+    // When a frame held back for the refresh may be presented; INT64_MAX when none waits.
+    std::int64_t present_due(std::int64_t now, std::int64_t deadline_us) const;
+
+    SdlLibrary library_;
+    SteadyClock clock_;
+    SignalWatch signals_;
+    SdlAudio audio_;
+    std::unique_ptr<SdlVideo> video_;
+    KeyTranslator keys_;
+    std::deque<InputEvent> events_;
+    const Screen* screen_ = nullptr;
+
+    // Input.
+    std::uint8_t buttons_ = 0;
+    int pointer_x_ = -1;
+    int pointer_y_ = -1;
+    bool pointer_inside_ = false;  // the arrow is drawn only while the mouse is over the window
+    bool closing_ = false;
+    std::int64_t last_pump_us_ = -1'000'000;
+    std::int64_t last_full_pump_us_ = -1'000'000;
+    bool window_quiet_ = false;  // the last rest found that the window system had nothing
+    int empty_polls_ = 0;
+
+    // What the window shows.
+    bool window_dirty_ = true;  // exposed, resized: the frame must be drawn again
+    std::uint64_t shown_generation_ = 0;
+    bool shown_anything_ = false;
+    PointerView shown_pointer_;
+    std::int64_t last_present_us_ = -1'000'000;
+    std::int64_t present_cost_us_ = 0;
+    std::int64_t refresh_us_ = 16'666;
+    std::int64_t first_drawing_us_ = -1;
+    std::uint64_t frames_presented_ = 0;
+};
+
+}  // namespace pelzak::sdl

@@ -1,0 +1,57 @@
+#include "platform/sdl/speaker_synth.h"
+
+#include <cmath>
+
+#include "platform/speaker.h"
+
+namespace pelzak::sdl {
+
+namespace {
+
+// The integral of the square wave (+1 in the first half of a cycle, -1 in the second) from the
+// start of the cycle to the point f of it, 0 to 1.
+double square_integral(double f) {
+    return f < 0.5 ? f : 1.0 - f;
+}
+
+}  // namespace
+
+void SpeakerSynth::apply(const ScheduledChange& change) {
+    if (!change.on) {
+        on_ = false;
+        return;
+    }
+    const double divisor = change.divisor == 0 ? 65536.0 : change.divisor;  // as the timer counts
+    // A tone out of silence starts at the top of its wave, as the speaker's gate opens.
+    if (!on_ && gain_ == 0) phase_ = 0;
+    on_ = true;
+    step_ = pit_frequency_hz / divisor / audio_rate_hz;
+}
+
+std::int16_t SpeakerSynth::next_sample() {
+    constexpr double ramp_step = 1.0 / ramp_samples;
+    gain_ = on_ ? std::min(1.0, gain_ + ramp_step) : std::max(0.0, gain_ - ramp_step);
+    if (gain_ == 0) return 0;
+    // The wave's mean over the sample's span: a square wave without the aliasing hiss of one
+    // sampled at single points.
+    double end = phase_ + step_;
+    end -= std::floor(end);
+    const double mean = (square_integral(end) - square_integral(phase_)) / step_;
+    phase_ = end;
+    return static_cast<std::int16_t>(std::lround(tone_amplitude * gain_ * mean));
+}
+
+void SpeakerSynth::render(std::span<std::int16_t> out, std::int64_t first,
+                          std::span<const ScheduledChange> changes) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::int64_t sample = first + static_cast<std::int64_t>(i);
+        while (next < changes.size() && changes[next].sample <= sample)
+            apply(changes[next++]);
+        out[i] = next_sample();
+    }
+    while (next < changes.size())
+        apply(changes[next++]);  // changes past the end take effect now rather than never
+}
+
+}  // namespace pelzak::sdl
