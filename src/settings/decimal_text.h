@@ -5,6 +5,8 @@
 
 namespace pelzak {
 
-inline std::string decimal_text(long value) { return std::to_string(value); }
+inline std::string decimal_text(long value) {
+    return std::to_string(value);
+}
 
 }  // namespace pelzak
