@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/palette.h"
 #include "platform/sdl/pointer_arrow.h"
@@ -14,6 +16,19 @@ namespace {
 
 constexpr std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     return std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+}
+
+// The window systems to try, in SDL's own order: X11 and Wayland where the environment names a
+// server, then the console's own display.
+std::string display_drivers() {
+    std::string drivers;
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (set("DISPLAY")) drivers += "x11,";
+    if (set("WAYLAND_DISPLAY")) drivers += "wayland,";
+    return drivers + "kmsdrm";
 }
 
 }  // namespace
@@ -30,6 +45,9 @@ bool SdlVideo::create() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Only a display the player can see: SDL would otherwise settle for its invisible offscreen
+    // one. SDL_VIDEODRIVER in the environment still picks any.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, display_drivers().c_str(), SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     subsystem_ = true;
 
