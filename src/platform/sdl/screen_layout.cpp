@@ -28,9 +28,9 @@ void ScreenLayout::surface_point(int x, int y, int& surface_x, int& surface_y) c
 }
 
 int first_window_scale(int usable_w, int usable_h) {
-    // A tenth of the desktop is left for the window's frame, panels and some air around it.
-    const int w = usable_w - usable_w / 10;
-    const int h = usable_h - usable_h / 10;
+    // Room is left for the window's frame and title bar.
+    const int w = usable_w - 32;
+    const int h = usable_h - 64;
     return std::max(1, std::min(w / screen_width, h / screen_height));
 }
 

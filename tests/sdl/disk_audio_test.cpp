@@ -1,0 +1,82 @@
+// The speaker through SDL's own audio path, with SDL's disk driver writing what the device would
+// have played to a file: a 6000 Hz tone of 50 ms comes out at 6026 Hz (divisor 198), 50 ms long.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_audio.h"
+#include "support/game_dir.h"
+
+namespace pelzak::sdl {
+namespace {
+
+std::vector<std::int16_t> read_samples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+TEST(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
+    test::GameDir dir(false);
+    const std::string file = dir.path() + "/speaker.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+
+    SteadyClock clock;
+    std::int64_t on_us = 0;
+    std::int64_t off_us = 0;
+    {
+        SdlAudio audio(clock);
+        ASSERT_TRUE(audio.has_device());
+        clock.sleep_until(clock.now_us() + 30'000);
+        on_us = clock.now_us();
+        audio.speaker(true, 198);  // what sound_on(6000) asks for
+        clock.sleep_until(on_us + 50'000);
+        off_us = clock.now_us();
+        audio.speaker(false, 0);
+        clock.sleep_until(off_us + 60'000);
+    }
+    const std::vector<std::int16_t> s = read_samples(file);
+    ASSERT_GT(s.size(), 4800u);
+
+    std::size_t first = 0;
+    while (first < s.size() && s[first] == 0)
+        ++first;
+    std::size_t last = s.size();
+    while (last > first && s[last - 1] == 0)
+        --last;
+    ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
+    // The tone lasts from its start to the start of its half-millisecond release.
+    const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
+    EXPECT_NEAR(length_ms, (off_us - on_us) / 1000.0, 1.0);
+    EXPECT_NEAR(length_ms, 50.0, 1.0);
+
+    // Pitch from the rising zero crossings inside the tone.
+    double first_crossing = -1;
+    double last_crossing = -1;
+    int crossings = 0;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        if (s[i - 1] < 0 && s[i] >= 0) {
+            const double at = static_cast<double>(i - 1) + double(-s[i - 1]) / (s[i] - s[i - 1]);
+            if (first_crossing < 0) first_crossing = at;
+            last_crossing = at;
+            ++crossings;
+        }
+    }
+    const double hz = (crossings - 1) * double(audio_rate_hz) / (last_crossing - first_crossing);
+    EXPECT_NEAR(hz, 6026.0, 3.0);
+    // Silence before and after: nothing but the tone.
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(last, s.size());
+}
+
+}  // namespace
+}  // namespace pelzak::sdl

@@ -1,0 +1,64 @@
+// The surface's place in the window and the mouse's way back from the window to the surface.
+#include "platform/sdl/screen_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace pelzak::sdl {
+namespace {
+
+struct Fit {
+    int w, h;
+    int scale, x, y;
+};
+
+class Fits : public ::testing::TestWithParam<Fit> {};
+
+TEST_P(Fits, LargestWholeFactorCentred) {
+    const Fit& f = GetParam();
+    const ScreenLayout l = fit_screen(f.w, f.h);
+    EXPECT_EQ(l.scale, f.scale);
+    EXPECT_EQ(l.frame.x, f.x);
+    EXPECT_EQ(l.frame.y, f.y);
+    EXPECT_EQ(l.frame.w, 640 * f.scale);
+    EXPECT_EQ(l.frame.h, 480 * f.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Fits,
+    ::testing::Values(Fit{640, 480, 1, 0, 0},       // exactly
+                      Fit{1279, 959, 1, 319, 239},  // just short of 2
+                      Fit{1280, 960, 2, 0, 0},
+                      Fit{1920, 1080, 2, 320, 60},  // wide: borders left, right
+                      Fit{1280, 2000, 2, 0, 520},   // tall: top, bottom
+                      Fit{3840, 2160, 4, 640, 120}, Fit{300, 200, 1, 0, 0}));  // too small: cut off
+
+TEST(SurfacePoint, MapsThroughTheScaleAndClampsToTheSurface) {
+    const ScreenLayout l = fit_screen(1920, 1080);  // scale 2 at (320, 60)
+    struct {
+        int wx, wy, x, y;
+    } points[] = {
+        {320, 60, 0, 0},        {321, 61, 0, 0},        {322, 62, 1, 1},
+        {1599, 1019, 639, 479}, {1919, 1079, 639, 479}, {0, 0, 0, 0},
+        {319, 59, 0, 0},        {-50, 500, 0, 220},     {960, 540, 320, 240},
+    };
+    for (const auto& p : points) {
+        int x = -1;
+        int y = -1;
+        l.surface_point(p.wx, p.wy, x, y);
+        EXPECT_EQ(x, p.x) << p.wx << "," << p.wy;
+        EXPECT_EQ(y, p.y) << p.wx << "," << p.wy;
+    }
+}
+
+TEST(FirstWindow, LargestFactorThatLeavesRoomOnTheDesktop) {
+    EXPECT_EQ(first_window_scale(1920, 1040), 2);  // a full HD desktop below its panel
+    EXPECT_EQ(first_window_scale(1366, 728), 1);   // 960 rows would not fit
+    EXPECT_EQ(first_window_scale(1600, 1200), 2);
+    EXPECT_EQ(first_window_scale(2560, 1400), 2);  // 3 would leave no room for the title bar
+    EXPECT_EQ(first_window_scale(3840, 2100), 4);
+    EXPECT_EQ(first_window_scale(700, 500), 1);
+    EXPECT_EQ(first_window_scale(320, 200), 1);  // never below 1
+}
+
+}  // namespace
+}  // namespace pelzak::sdl
