@@ -1,0 +1,29 @@
+// The page's JavaScript that the web host calls (web/pelzak-library.js).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Gives the browser control for up to ms milliseconds; wake_on_input: a key or the mouse ends
+// the rest early.
+void pelzak_web_sleep(int ms, int wake_on_input);
+// Ends a rest that waits for input.
+void pelzak_web_wake();
+
+// Copies the rectangle (x, y, w, h) of the 640 × 480 RGBA picture to the canvas.
+void pelzak_web_present(const std::uint8_t* rgba, int x, int y, int w, int h);
+
+// The speaker: a square wave of 1193181 / divisor Hz while on.
+void pelzak_web_speaker(int on, int divisor);
+
+// The persistent store, one item per name, bytes 0 to 255 each. The size is -1 where there is no
+// such item (or no store); write returns 0 when stored, 1 when the store is full, 2 when it
+// cannot be written at all.
+int pelzak_web_store_size(const char* name);
+void pelzak_web_store_read(const char* name, char* bytes, int size);
+int pelzak_web_store_write(const char* name, const char* bytes, int size);
+
+// The program has ended: the page shows the text screen (UTF-8) and the exit status.
+void pelzak_web_end(const char* text, int status);
+}

@@ -1,0 +1,263 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include "platform/web/browser_calls.h"
+#include "platform/web/cp852_unicode.h"
+
+namespace pelzak::web {
+
+namespace {
+
+// The menu polls without pause. After this many idle polls in a row the host rests until input
+// comes, for this long at most; a busy program still lets the browser paint and take input
+// after each slice.
+constexpr int idle_polls_before_rest = 8;
+constexpr int idle_rest_ms = 50;
+constexpr std::int64_t busy_slice_us = 8'000;
+// A browser's timer may fire a little late: a wait sleeps this much less than it has left and
+// spends the rest in a loop, so that it keeps its length.
+constexpr std::int64_t wait_margin_us = 2'000;
+// How many of the text screen's last lines the end of the page shows (a screen's worth).
+constexpr std::size_t end_lines = 25;
+
+constexpr const char* canvas_target = "#screen";
+
+WebHost* the_host = nullptr;
+
+BrowserKey browser_key(const EmscriptenKeyboardEvent& e) {
+    BrowserKey k;
+    k.key = e.key;
+    k.code = e.code;
+    k.ctrl = e.ctrlKey;
+    k.shift = e.shiftKey;
+    k.alt = e.altKey;
+    k.meta = e.metaKey;
+    return k;
+}
+
+EM_BOOL key_down(int, const EmscriptenKeyboardEvent* e, void*) {
+    return the_host->on_key_down(browser_key(*e)) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL key_up(int, const EmscriptenKeyboardEvent* e, void*) {
+    the_host->on_key_up(browser_key(*e));
+    return EM_FALSE;
+}
+
+EM_BOOL mouse_on_canvas(int type, const EmscriptenMouseEvent* e, void*) {
+    if (type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
+        the_host->on_pointer_leave();
+        return EM_FALSE;
+    }
+    the_host->on_pointer(e->targetX, e->targetY, true);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) the_host->on_buttons(e->buttons);
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+// A button let go anywhere on the page, also outside the canvas.
+EM_BOOL mouse_up(int, const EmscriptenMouseEvent* e, void*) {
+    the_host->on_buttons(e->buttons);
+    return EM_FALSE;
+}
+
+EM_BOOL focus_lost(int, const EmscriptenFocusEvent*, void*) {
+    the_host->on_focus_lost();
+    the_host->on_buttons(0);
+    return EM_FALSE;
+}
+
+void listen(bool on) {
+    void* none = nullptr;
+    const auto doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+    const auto win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(doc, none, EM_TRUE, on ? key_down : nullptr);
+    emscripten_set_keyup_callback(doc, none, EM_TRUE, on ? key_up : nullptr);
+    emscripten_set_mousemove_callback(canvas_target, none, EM_TRUE, on ? mouse_on_canvas : nullptr);
+    emscripten_set_mousedown_callback(canvas_target, none, EM_TRUE, on ? mouse_on_canvas : nullptr);
+    emscripten_set_mouseleave_callback(canvas_target, none, EM_TRUE,
+                                       on ? mouse_on_canvas : nullptr);
+    emscripten_set_mouseup_callback(doc, none, EM_TRUE, on ? mouse_up : nullptr);
+    emscripten_set_blur_callback(win, none, EM_TRUE, on ? focus_lost : nullptr);
+}
+
+}  // namespace
+
+WebHost::WebHost(WebConfig config)
+    : config_(std::move(config)), stored_(config_.stored_file), start_ms_(emscripten_get_now()) {
+    the_host = this;
+    listen(true);
+}
+
+WebHost::~WebHost() {
+    listen(false);
+    the_host = nullptr;
+}
+
+std::int64_t WebHost::now_us() {
+    return static_cast<std::int64_t>((emscripten_get_now() - start_ms_) * 1000.0);
+}
+
+LocalTime WebHost::local_time() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    LocalTime t;
+    t.hour = static_cast<std::uint8_t>(local.tm_hour);
+    t.minute = static_cast<std::uint8_t>(local.tm_min);
+    t.second = static_cast<std::uint8_t>(std::min(local.tm_sec, 59));
+    t.hundredths = static_cast<std::uint8_t>(ms / 10);
+    return t;
+}
+
+void WebHost::push(const InputEvent& event) {
+    events_.push_back(event);
+    pelzak_web_wake();
+}
+
+bool WebHost::take_event(InputEvent& event) {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+bool WebHost::on_key_down(const BrowserKey& key) {
+    const KeyOutcome out = keys_.key_down(key);
+    if (out.event) push(*out.event);
+    return out.taken;
+}
+
+void WebHost::on_pointer(double css_x, double css_y, bool inside) {
+    double width = 0;
+    double height = 0;
+    emscripten_get_element_css_size(canvas_target, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    const int x =
+        std::clamp(static_cast<int>(std::floor(css_x * screen_width / width)), 0, screen_width - 1);
+    const int y = std::clamp(static_cast<int>(std::floor(css_y * screen_height / height)), 0,
+                             screen_height - 1);
+    pointer_inside_ = inside;
+    if (x == pointer_x_ && y == pointer_y_) {
+        pelzak_web_wake();  // the arrow may have to show again
+        return;
+    }
+    pointer_x_ = x;
+    pointer_y_ = y;
+    InputEvent e;
+    e.kind = InputEvent::Kind::pointer;
+    e.x = x;
+    e.y = y;
+    push(e);
+}
+
+void WebHost::on_pointer_leave() {
+    pointer_inside_ = false;
+    pelzak_web_wake();
+}
+
+void WebHost::on_buttons(unsigned buttons) {
+    // The browser's mask is the driver's: left 1, right 2, middle 4.
+    const auto mask = static_cast<std::uint8_t>(buttons & 7);
+    if (mask == buttons_) return;
+    buttons_ = mask;
+    InputEvent e;
+    e.kind = InputEvent::Kind::buttons;
+    e.buttons = mask;
+    push(e);
+}
+
+void WebHost::speaker(bool on, std::uint16_t divisor) {
+    pelzak_web_speaker(on ? 1 : 0, divisor);
+}
+
+void WebHost::present() {
+    if (screen_ == nullptr) return;
+    PointerView pointer;
+    pointer.visible = screen_->pointer_visible && pointer_inside_;
+    pointer.x = screen_->pointer_x;
+    pointer.y = screen_->pointer_y;
+    const PixelRect changed = picture_.update(*screen_, pointer);
+    if (!changed.empty()) {
+        pelzak_web_present(picture_.rgba(), changed.x, changed.y, changed.w, changed.h);
+    }
+}
+
+void WebHost::yield_to_browser(int ms, bool wake_on_input) {
+    present();
+    pelzak_web_sleep(ms, wake_on_input ? 1 : 0);
+    last_yield_us_ = now_us();
+}
+
+void WebHost::sync_stored_file() {
+    switch (stored_.sync()) {
+        case StoredFile::Sync::unchanged:
+        case StoredFile::Sync::stored:
+            return;
+        case StoredFile::Sync::store_full:
+            run_time_error(101, config_.store_failure_site);
+        case StoredFile::Sync::store_failed:
+            run_time_error(150, config_.store_failure_site);
+    }
+}
+
+void WebHost::poll(bool idle) {
+    sync_stored_file();
+    idle_polls_ = idle && events_.empty() ? idle_polls_ + 1 : 0;
+    if (idle_polls_ >= idle_polls_before_rest) {
+        yield_to_browser(idle_rest_ms, true);
+    } else if (now_us() - last_yield_us_ >= busy_slice_us) {
+        yield_to_browser(0, false);
+    }
+}
+
+void WebHost::wait_until(std::int64_t deadline_us) {
+    sync_stored_file();
+    idle_polls_ = 0;
+    for (;;) {
+        const std::int64_t left = deadline_us - now_us();
+        if (left <= 0) return;
+        if (left > wait_margin_us) {
+            yield_to_browser(static_cast<int>((left - wait_margin_us) / 1000), false);
+        } else if (now_us() - last_yield_us_ >= busy_slice_us) {
+            yield_to_browser(0, false);
+        }
+    }
+}
+
+bool WebHost::store_last_changes() {
+    const StoredFile::Sync done = stored_.sync();
+    return done == StoredFile::Sync::unchanged || done == StoredFile::Sync::stored;
+}
+
+void WebHost::show_end(int status) {
+    pelzak_web_speaker(0, 0);
+    // The text screen's last lines, with DOS's line ends as the page's.
+    std::vector<std::string> lines(1);
+    for (const char c : text_) {
+        if (c == '\n') {
+            lines.emplace_back();
+        } else if (c != '\r') {
+            lines.back() += c;
+        }
+    }
+    if (lines.back().empty()) lines.pop_back();
+    const std::size_t first = lines.size() > end_lines ? lines.size() - end_lines : 0;
+    std::string shown;
+    for (std::size_t i = first; i < lines.size(); ++i)
+        shown += cp852_to_utf8(lines[i]) + "\n";
+    pelzak_web_end(shown.c_str(), status);
+}
+
+}  // namespace pelzak::web

@@ -1,0 +1,88 @@
+// The browser under the platform: the page's clock, keys and mouse through the HTML5 events, the
+// canvas for the screen, Web Audio for the speaker, the page itself as the text screen, and the
+// settings file kept in the browser's persistent store. The program's loops run as they are:
+// built with Asyncify, a wait or a run of idle polls hands control back to the browser.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/process.h"
+#include "platform/web/canvas_picture.h"
+#include "platform/web/stored_file.h"
+#include "platform/web/web_keys.h"
+
+namespace pelzak::web {
+
+struct WebConfig {
+    std::string stored_file = "pelzak.ini";
+    // Where a refused store is reported: the program's save of that file.
+    CodeLocation store_failure_site{};
+};
+
+class WebHost final : public Host {
+  public:
+    explicit WebHost(WebConfig config);
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    // Puts the stored file in the current directory (its first contents on the first visit).
+    bool bring_in_stored_file(std::string_view first_contents) {
+        return stored_.bring_in(first_contents);
+    }
+    // After the run: stores the file if the program changed it since the last look; false when
+    // the store refused it.
+    bool store_last_changes();
+    // The page's end: the text screen's last lines and the exit status instead of the canvas.
+    void show_end(int status);
+
+    void attach(const Screen& screen) override { screen_ = &screen; }
+    std::int64_t now_us() override;
+    LocalTime local_time() override;
+    void poll(bool idle) override;
+    void wait_until(std::int64_t deadline_us) override;
+    bool take_event(InputEvent& event) override;
+    bool open_display() override { return true; }
+    void close_display() override {}
+    bool has_mouse() override { return true; }
+    void speaker(bool on, std::uint16_t divisor) override;
+    void text_out(std::string_view bytes) override { text_ += bytes; }
+
+    // The browser's events, from the HTML5 callbacks.
+    bool on_key_down(const BrowserKey& key);
+    void on_key_up(const BrowserKey& key) { keys_.key_up(key); }
+    void on_focus_lost() { keys_.release_all(); }
+    void on_pointer(double css_x, double css_y, bool inside);
+    void on_buttons(unsigned buttons);
+    void on_pointer_leave();
+
+  private:
+    void push(const InputEvent& event);
+    // Hands control to the browser: the picture first, then up to ms milliseconds of rest.
+    void yield_to_browser(int ms, bool wake_on_input);
+    void present();
+    // Stores a changed settings file; a refusal ends the program with the run-time error.
+    void sync_stored_file();
+
+    WebConfig config_;
+    StoredFile stored_;
+    KeyTranslator keys_;
+    CanvasPicture picture_;
+    const Screen* screen_ = nullptr;
+    std::deque<InputEvent> events_;
+    std::string text_;
+    double start_ms_ = 0;
+
+    bool pointer_inside_ = false;
+    int pointer_x_ = -1;
+    int pointer_y_ = -1;
+    std::uint8_t buttons_ = 0;
+
+    int idle_polls_ = 0;
+    std::int64_t last_yield_us_ = 0;
+};
+
+}  // namespace pelzak::web

@@ -1,0 +1,39 @@
+// The browser's key presses as the PC's keyboard would have queued them: KeyboardEvent.key and
+// .code with the modifier flags in, a key code (or a Ctrl-Break) out. No browser calls, so that
+// the page's own test drives it with real key events.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace pelzak::web {
+
+struct BrowserKey {
+    std::string_view key;   // KeyboardEvent.key: "a", "ą", "Enter", "ArrowUp", "Dead" ...
+    std::string_view code;  // KeyboardEvent.code: the key's place, "KeyA", "Numpad8" ...
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+    bool meta = false;
+};
+
+struct KeyOutcome {
+    std::optional<InputEvent> event;  // what the PC queues, if anything
+    bool taken = false;               // the browser must not act on the key itself
+};
+
+class KeyTranslator {
+  public:
+    KeyOutcome key_down(const BrowserKey& key);
+    void key_up(const BrowserKey& key);
+    // The page lost the focus: no key is held any more.
+    void release_all() { alt_graph_held_ = false; }
+
+  private:
+    // Right Alt is AltGr on layouts that type letters with it; its keydown comes first.
+    bool alt_graph_held_ = false;
+};
+
+}  // namespace pelzak::web

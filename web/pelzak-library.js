@@ -1,0 +1,60 @@
+// The calls that the web host makes into the page (src/platform/web/browser_calls.h). The page
+// itself (pelzak-page.js) does the drawing, the sound and the end screen; these only pass on.
+mergeInto(LibraryManager.library, {
+  // A rest that gives the browser its turn. Asyncify unwinds the program's stack here and
+  // rewinds it when the rest is over: after ms milliseconds, or at once when input comes.
+  pelzak_web_sleep: function (ms, wakeOnInput) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var over = false;
+      var timer = null;
+      function finish() {
+        if (over) return;
+        over = true;
+        if (timer !== null) clearTimeout(timer);
+        Module.pelzakWake = null;
+        wakeUp();
+      }
+      // A zero rest is a message to the page itself: timers nested this deep wait 4 ms at least.
+      if (ms <= 0) {
+        Module.pelzakPage.soon(finish);
+      } else {
+        timer = setTimeout(finish, ms);
+      }
+      Module.pelzakWake = wakeOnInput ? function () { Module.pelzakPage.soon(finish); } : null;
+    });
+  },
+
+  // Called from the event handlers, while the program rests.
+  pelzak_web_wake: function () {
+    if (Module.pelzakWake) Module.pelzakWake();
+  },
+
+  pelzak_web_present: function (rgba, x, y, w, h) {
+    Module.pelzakPage.present(HEAPU8, rgba, x, y, w, h);
+  },
+
+  pelzak_web_speaker: function (on, divisor) {
+    Module.pelzakPage.speaker(on !== 0, divisor);
+  },
+
+  // The store keeps bytes as a string of character codes 0 to 255.
+  pelzak_web_store_size: function (name) {
+    var item = Module.pelzakPage.storeGet(UTF8ToString(name));
+    return item === null ? -1 : item.length;
+  },
+
+  pelzak_web_store_read: function (name, bytes, size) {
+    var item = Module.pelzakPage.storeGet(UTF8ToString(name)) || '';
+    for (var i = 0; i < size; i++) HEAPU8[bytes + i] = i < item.length ? item.charCodeAt(i) & 0xff : 0;
+  },
+
+  pelzak_web_store_write: function (name, bytes, size) {
+    var item = '';
+    for (var i = 0; i < size; i++) item += String.fromCharCode(HEAPU8[bytes + i]);
+    return Module.pelzakPage.storePut(UTF8ToString(name), item);
+  },
+
+  pelzak_web_end: function (text, status) {
+    Module.pelzakPage.end(UTF8ToString(text), status);
+  },
+});
