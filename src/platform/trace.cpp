@@ -1,5 +1,6 @@
 #include "platform/trace.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -9,16 +10,28 @@ namespace pelzak {
 
 namespace {
 
+void append_number(std::string& line, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line.append(digits, end);
+}
+
+// "MS.UUU NAME ARGS...": the virtual time in milliseconds with three decimals.
 std::string line_start(std::string_view name, std::initializer_list<long> args) {
     const long long us = host().now_us();
-    char time[32];
-    std::snprintf(time, sizeof time, "%lld.%03lld", us / 1000, us % 1000);
-    std::string line = time;
+    std::string line;
+    line.reserve(48);
+    append_number(line, us / 1000);
+    const long long micro = us % 1000;
+    line += '.';
+    line += static_cast<char>('0' + micro / 100);
+    line += static_cast<char>('0' + micro / 10 % 10);
+    line += static_cast<char>('0' + micro % 10);
     line += ' ';
     line += name;
     for (long a : args) {
         line += ' ';
-        line += std::to_string(a);
+        append_number(line, a);
     }
     return line;
 }

@@ -109,8 +109,7 @@ int main(int argc, char** argv) {
     if (!args.screen.empty() && !sim::write_screen_png(args.screen, host.screen())) {
         failed(args.screen);
     }
-    if (!args.audio.empty() &&
-        !sim::write_wav(args.audio, sim::render_speaker(host.speaker_changes(), host.now_us()))) {
+    if (!args.audio.empty() && !sim::write_wav(args.audio, host.speaker_changes(), host.now_us())) {
         failed(args.audio);
     }
     if (!args.trace.empty()) {

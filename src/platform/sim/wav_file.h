@@ -20,7 +20,9 @@ struct SpeakerChange {
 std::vector<std::int16_t> render_speaker(const std::vector<SpeakerChange>& changes,
                                          std::int64_t end_us);
 
-// RIFF WAVE, PCM, mono, 16-bit, 48000 Hz. False when the file cannot be written.
-bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples);
+// The same sound as a RIFF WAVE file, PCM, mono, 16-bit, 48000 Hz. False when the file cannot
+// be written.
+bool write_wav(const std::string& path, const std::vector<SpeakerChange>& changes,
+               std::int64_t end_us);
 
 }  // namespace pelzak::sim
