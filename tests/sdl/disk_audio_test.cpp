@@ -56,8 +56,8 @@ TEST(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
     ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
     // The tone lasts from its start to the start of its half-millisecond release.
     const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
+    // As long as from sound_on to sound_off (50 ms, or more when this test itself was late).
     EXPECT_NEAR(length_ms, (off_us - on_us) / 1000.0, 1.0);
-    EXPECT_NEAR(length_ms, 50.0, 1.0);
 
     // Pitch from the rising zero crossings inside the tone.
     double first_crossing = -1;

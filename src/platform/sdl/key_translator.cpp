@@ -300,8 +300,7 @@ void KeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
     if (const NamedKey* named = find_named(s)) {
         const Code c = alt ? named->alt : ctrl ? named->ctrl : shift ? named->shift : named->plain;
         if (c.exists) deliver(out, c.code, c.scan);
-        // Nothing typed goes with these keys; any text SDL sends after one is not the player's.
-        drop_next_text_ = true;
+        drop_next_text_ = alt || ctrl;
         return;
     }
 

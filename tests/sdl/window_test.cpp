@@ -1,0 +1,251 @@
+// The real pelzak in a real X server: keys typed into its window with xdotool, the mouse moved
+// and clicked, and the window's picture compared with the simulator's screen for the same input,
+// scaled by the window's whole factor.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/palette.h"
+#include "platform/sdl/pointer_arrow.h"
+#include "platform/sim/sim_run.h"
+#include "support/game_dir.h"
+#include "x_session.h"
+
+namespace pelzak {
+namespace {
+
+using test::GameDir;
+using test::GameProcess;
+using test::Picture;
+using test::VirtualDisplay;
+
+// On a 1600 × 1200 desktop the first window is 1280 × 960: every surface pixel 2 × 2.
+constexpr int desktop_width = 1600;
+constexpr int desktop_height = 1200;
+constexpr int scale = 2;
+
+struct Expected {
+    sim::SimRun run;
+    std::string settings_after;  // pelzak.ini as the run left it
+};
+
+// The simulator's run of the same input, in a game folder of its own with the same settings.
+Expected simulate(const std::string& settings, const std::string& script) {
+    GameDir dir;
+    dir.write("pelzak.ini", settings);
+    Expected e;
+    e.run = sim::run_sim(script);
+    e.settings_after = dir.read("pelzak.ini");
+    return e;
+}
+
+struct Area {
+    int x = -1, y = -1, w = 0, h = 0;  // on the surface
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// Pixels of the picture that differ from the screen scaled up, outside the area left out; the
+// first one is described in where.
+int differences(const Picture& p, const Screen& screen, Area left_out, std::string& where) {
+    if (p.width != screen_width * scale || p.height != screen_height * scale) {
+        where = "window is " + std::to_string(p.width) + " x " + std::to_string(p.height);
+        return screen_width * screen_height;
+    }
+    int count = 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const int sx = x / scale;
+            const int sy = y / scale;
+            if (left_out.contains(sx, sy)) continue;
+            const Rgb want = palette[screen.pixels[sy * screen_width + sx]];
+            const std::uint8_t* got = &p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3];
+            if (got[0] == want.r && got[1] == want.g && got[2] == want.b) continue;
+            if (count++ == 0) {
+                where = "first at window (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    return count;
+}
+
+class Window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed: no window to test";
+        x_ = std::make_unique<VirtualDisplay>(desktop_width, desktop_height);
+        ASSERT_TRUE(x_->running()) << "Xvfb did not start";
+        input_ = std::make_unique<test::FakeInput>(*x_);
+        ASSERT_TRUE(input_->ready()) << "no XTest";
+    }
+
+    void start(const std::string& settings) {
+        settings_ = settings;
+        dir_ = std::make_unique<GameDir>();
+        dir_->write("pelzak.ini", settings);
+        game_ = std::make_unique<GameProcess>(PELZAK_BINARY, dir_->path(), x_->name());
+        std::string found;
+        ASSERT_EQ(
+            x_->run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found), 0)
+            << "no window; the program said: " << game_->errors();
+        window_ = found.substr(0, found.find('\n'));
+        // No window manager gives it the keyboard: the test does.
+        ASSERT_EQ(x_->run("xdotool windowfocus --sync " + window_), 0);
+        // The X pointer off the window: no arrow in the pictures until the test moves it in.
+        input_->move(window_, -10, -10);
+    }
+
+    Picture grab() {
+        Picture p;
+        test::grab_window(*x_, window_, dir_->path() + "/window.ppm", p);
+        return p;
+    }
+
+    // Waits until the window shows the simulator's screen (outside left_out).
+    void expect_screen(const sim::SimRun& expected, Area left_out = {}) {
+        std::string where;
+        int count = 0;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            count = differences(grab(), expected.screen, left_out, where);
+            if (count == 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (std::chrono::steady_clock::now() < give_up);
+        ADD_FAILURE() << count << " pixels differ from the simulator's screen, " << where;
+    }
+
+    void keys(const std::string& names) {
+        ASSERT_EQ(x_->run("xdotool key --delay 40 " + names), 0) << names;
+    }
+
+    // The window's pixel at this surface pixel, as one colour number (-1: none of the 16).
+    int colour_at(const Picture& p, int sx, int sy) {
+        if (p.width != screen_width * scale) return -1;
+        const std::uint8_t* got = &p.rgb[(static_cast<std::size_t>(sy) * scale * p.width +
+                                          static_cast<std::size_t>(sx) * scale) *
+                                         3];
+        for (int c = 0; c < 16; ++c) {
+            if (got[0] == palette[c].r && got[1] == palette[c].g && got[2] == palette[c].b)
+                return c;
+        }
+        return -1;
+    }
+
+    void TearDown() override {
+        input_.reset();
+        game_.reset();
+        dir_.reset();
+        x_.reset();
+    }
+
+    std::unique_ptr<VirtualDisplay> x_;
+    std::unique_ptr<test::FakeInput> input_;
+    std::unique_ptr<GameDir> dir_;
+    std::unique_ptr<GameProcess> game_;
+    std::string window_;
+    std::string settings_;
+};
+
+const std::string default_settings = test::settings_bytes("Tak", 5, 3, "", 0);
+
+// A whole visit: the menu by its keys, a game ended by Esc at once, a Polish name typed for the
+// best result (any score beats -1), the settings file saved, and Esc to quit.
+TEST_F(Window, KeysPlayAGameAndTypeAPolishName) {
+    const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", -1);
+    start(settings);
+    expect_screen(simulate(settings, "").run);
+
+    keys("Down Down");
+    expect_screen(simulate(settings, "key Down\nkey Down\n").run);
+
+    keys("Up Up Return");
+    // Esc only once the board is there: keys during the countdown are thrown away.
+    bool board = false;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!board && std::chrono::steady_clock::now() < give_up) {
+        const Picture p = grab();
+        for (int x = 4; x < 470 && !board; x += 2)
+            board = colour_at(p, x, 460) == 14;  // the snake, yellow, in the bottom row
+    }
+    ASSERT_TRUE(board) << "no game started";
+    keys("Escape");
+    input_->type({"Zabovedot", "oacute", "lstroke", "cacute", "Return"});  // "Żółć"
+
+    const Expected visit = simulate(settings,
+                                    "key Down\nkey Down\nkey Up\nkey Up\nkey Enter\nwait 1500\n"
+                                    "key Esc\nwait 50\ntype \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87\n"
+                                    "key Enter\nwait 500\n");
+    expect_screen(visit.run);
+    EXPECT_EQ(dir_->read("pelzak.ini"), visit.settings_after);
+    EXPECT_NE(visit.settings_after.find("\r\n\xBD\xA2\x88\x86\r\n0\r\n"), std::string::npos);
+
+    keys("Escape");
+    EXPECT_EQ(game_->wait_exit(10'000), 0);
+    EXPECT_EQ(game_->output(), "");  // the text screen: nothing written
+    EXPECT_EQ(game_->errors(), "");
+}
+
+// The pointer maps from the window to the surface; the driver's arrow is drawn over the frame
+// and never into it; a click chooses a menu row; the close button ends the program with 0.
+TEST_F(Window, MousePointsClicksAndTheCloseButtonEnds) {
+    start(default_settings);
+    expect_screen(simulate(default_settings, "").run);
+
+    // "4. Pomoc": the surface pixel (540, 203), in the middle of the window's 2 × 2 pixel.
+    input_->move(window_, 1081, 407);
+    const Area arrow{540, 203, sdl::arrow_size, sdl::arrow_size};
+    expect_screen(simulate(default_settings, "mouse 540 203\n").run, arrow);
+    const Picture p = grab();
+    EXPECT_EQ(colour_at(p, 540, 203), 0);   // the arrow's black tip
+    EXPECT_EQ(colour_at(p, 541, 204), 15);  // its white inside
+    EXPECT_EQ(colour_at(p, 541, 213), 15);
+
+    input_->click(1);
+    expect_screen(simulate(default_settings, "click 540 203\nwait 200\n").run, arrow);
+
+    ASSERT_TRUE(test::request_close(*x_, window_));
+    EXPECT_EQ(game_->wait_exit(10'000), 0);
+    EXPECT_EQ(game_->output(), "");
+    EXPECT_EQ(game_->errors(), "");
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    int status;
+    const char* text;
+};
+
+class Signals : public Window, public ::testing::WithParamInterface<SignalCase> {};
+
+// SIGTERM ends the program at once like the close button; SIGINT from the terminal is the
+// Ctrl-Break, noticed at the menu's next key read.
+TEST_P(Signals, EndTheProgram) {
+    start(default_settings);
+    expect_screen(simulate(default_settings, "").run);
+    kill(game_->pid(), GetParam().signal);
+    EXPECT_EQ(game_->wait_exit(10'000), GetParam().status);
+    EXPECT_EQ(game_->output(), GetParam().text);
+    EXPECT_EQ(game_->errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Signals,
+                         ::testing::Values(SignalCase{"term", SIGTERM, 0, ""},
+                                           SignalCase{"interrupt", SIGINT, 255, "^C\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without any display the window cannot open: the graphics library's error, status 1.
+TEST(NoDisplay, GraphicsErrorAndStatusOne) {
+    GameDir dir;
+    dir.write("pelzak.ini", default_settings);
+    GameProcess game(PELZAK_BINARY, dir.path(), "");
+    EXPECT_EQ(game.wait_exit(10'000), 1);
+    EXPECT_EQ(game.output(), "BGI Error: Graphics not initialized (use InitGraph)\r\n");
+    EXPECT_EQ(game.errors(), "");
+}
+
+}  // namespace
+}  // namespace pelzak

@@ -1,0 +1,258 @@
+#include "x_session.h"
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace pelzak::test {
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool executable_on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+bool xvfb_installed() {
+    return executable_on_path("Xvfb");
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string fd = std::to_string(ready[1]);
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(ready[0]);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        // -displayfd: Xvfb picks a free display number and writes it there once it is ready.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    pollfd p{ready[0], POLLIN, 0};
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up && poll(&p, 1, 200) >= 0) {
+        if ((p.revents & (POLLIN | POLLHUP)) == 0) continue;
+        char c = 0;
+        if (read(ready[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(ready[0]);
+    if (number.empty()) {
+        stop(pid_);
+        pid_ = -1;
+        return;
+    }
+    name_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    stop(pid_);
+}
+
+int VirtualDisplay::run(const std::string& command, std::string* output) const {
+    char scratch[] = "/tmp/pelzak-x-XXXXXX";
+    const int fd = mkstemp(scratch);
+    if (fd >= 0) close(fd);
+    const std::string line =
+        "DISPLAY=" + name_ + " LC_ALL=C.UTF-8 " + command + " >" + scratch + " 2>/dev/null";
+    const int raw = std::system(line.c_str());
+    if (output != nullptr) *output = read_file(scratch);
+    unlink(scratch);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+GameProcess::GameProcess(const std::string& program, const std::string& folder,
+                         const std::string& display)
+    : folder_(folder) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (display.empty()) {
+            unsetenv("DISPLAY");
+        } else {
+            setenv("DISPLAY", display.c_str(), 1);
+        }
+        unsetenv("WAYLAND_DISPLAY");
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+GameProcess::~GameProcess() {
+    if (!ended_) stop(pid_);
+}
+
+std::optional<int> GameProcess::wait_exit(int timeout_ms) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            ended_ = true;
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string GameProcess::output() const {
+    return read_file(folder_ + "/stdout.txt");
+}
+
+std::string GameProcess::errors() const {
+    return read_file(folder_ + "/stderr.txt");
+}
+
+bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,
+                 Picture& picture) {
+    if (x.run("import -silent -window " + window + " -depth 8 ppm:" + scratch) != 0) return false;
+    const std::string ppm = read_file(scratch);
+    // P6, width, height, 255, one white space, then the pixels.
+    std::istringstream header(ppm);
+    std::string magic;
+    int max = 0;
+    header >> magic >> picture.width >> picture.height >> max;
+    if (magic != "P6" || max != 255 || !header) return false;
+    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+    const std::size_t size = static_cast<std::size_t>(picture.width) * picture.height * 3;
+    if (ppm.size() < start + size) return false;
+    picture.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),
+                       ppm.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return true;
+}
+
+bool request_close(const VirtualDisplay& x, const std::string& window) {
+    Display* display = XOpenDisplay(x.name().c_str());
+    if (display == nullptr) return false;
+    const Window id = std::stoul(window);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = id;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, id, False, NoEventMask, &e) != 0;
+    XCloseDisplay(display);
+    return sent;
+}
+
+FakeInput::FakeInput(const VirtualDisplay& x) {
+    display_ = XOpenDisplay(x.name().c_str());
+    // libXtst comes with xdotool; its header need not be installed.
+    library_ = dlopen("libXtst.so.6", RTLD_NOW);
+    if (library_ == nullptr) return;
+    motion_ = reinterpret_cast<MotionFn>(dlsym(library_, "XTestFakeMotionEvent"));
+    button_ = reinterpret_cast<ButtonFn>(dlsym(library_, "XTestFakeButtonEvent"));
+    key_ = reinterpret_cast<KeyFn>(dlsym(library_, "XTestFakeKeyEvent"));
+    if (button_ == nullptr || key_ == nullptr) motion_ = nullptr;
+}
+
+FakeInput::~FakeInput() {
+    if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));
+    if (library_ != nullptr) dlclose(library_);
+}
+
+void FakeInput::move(const std::string& window, int x, int y) {
+    auto* d = static_cast<Display*>(display_);
+    int root_x = 0;
+    int root_y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, std::stoul(window), DefaultRootWindow(d), x, y, &root_x, &root_y,
+                          &child);
+    motion_(d, -1, root_x, root_y, CurrentTime);
+    XSync(d, False);
+}
+
+void FakeInput::click(int button) {
+    auto* d = static_cast<Display*>(display_);
+    button_(d, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    button_(d, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(d, False);
+}
+
+void FakeInput::type(const std::vector<std::string>& keysyms) {
+    auto* d = static_cast<Display*>(display_);
+    int low = 0;
+    int high = 0;
+    XDisplayKeycodes(d, &low, &high);
+    for (const std::string& name : keysyms) {
+        KeySym sym = XStringToKeysym(name.c_str());
+        KeyCode code = XKeysymToKeycode(d, sym);
+        if (code == 0) {
+            // The highest key code without a symbol takes this one.
+            int per = 0;
+            KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &per);
+            for (int k = high; k >= low && code == 0; --k) {
+                bool empty = true;
+                for (int i = 0; i < per; ++i)
+                    empty = empty && map[(k - low) * per + i] == NoSymbol;
+                if (empty) code = static_cast<KeyCode>(k);
+            }
+            XFree(map);
+            if (code == 0) continue;
+            // The symbol in both shift levels: a capital stays a capital without Shift.
+            KeySym both[2] = {sym, sym};
+            XChangeKeyboardMapping(d, code, 2, both, 1);
+            XSync(d, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        key_(d, code, True, CurrentTime);
+        XSync(d, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        key_(d, code, False, CurrentTime);
+        XSync(d, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
+}  // namespace pelzak::test

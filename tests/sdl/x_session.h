@@ -1,0 +1,97 @@
+// A private X server (Xvfb) for one test, and the real pelzak started on it in a game folder:
+// keys and the mouse through xdotool, pictures of the window through ImageMagick's import.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelzak::test {
+
+// Whether Xvfb can be started here; the window tests skip where it cannot.
+bool xvfb_installed();
+
+class VirtualDisplay {
+  public:
+    // Starts Xvfb on a free display number with one screen of this size.
+    VirtualDisplay(int width, int height);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool running() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }  // ":N"
+
+    // Runs an X client command line with DISPLAY set; its exit status, its standard output.
+    int run(const std::string& command, std::string* output = nullptr) const;
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // row by row, three bytes a pixel
+};
+
+class GameProcess {
+  public:
+    // Starts the program in folder with DISPLAY naming display (unset when display is empty).
+    GameProcess(const std::string& program, const std::string& folder, const std::string& display);
+    ~GameProcess();  // kills the program if it still runs
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The exit status once the program ended within timeout_ms; nullopt if it still runs
+    // (or was ended by a signal).
+    std::optional<int> wait_exit(int timeout_ms);
+    std::string output() const;  // what it wrote on standard output
+    std::string errors() const;  // and on standard error
+
+  private:
+    pid_t pid_ = -1;
+    std::string folder_;
+    bool ended_ = false;
+};
+
+// The window's picture, from import; false when it could not be taken.
+bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,
+                 Picture& picture);
+
+// Sends the window the window manager's close request, as its close button does.
+bool request_close(const VirtualDisplay& x, const std::string& window);
+
+// The X server's own test input (XTest), as real devices would give it: the pointer moved to a
+// point of the window, a button clicked, keys typed by their key symbols ("Zabovedot"), those
+// the keyboard lacks put on a spare key first, with time for the program to see the change.
+class FakeInput {
+  public:
+    explicit FakeInput(const VirtualDisplay& x);
+    ~FakeInput();
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+
+    bool ready() const { return display_ != nullptr && motion_ != nullptr; }
+    void move(const std::string& window, int x, int y);
+    void click(int button);
+    void type(const std::vector<std::string>& keysyms);
+
+  private:
+    using MotionFn = int (*)(void*, int, int, int, unsigned long);
+    using ButtonFn = int (*)(void*, unsigned int, int, unsigned long);
+    using KeyFn = int (*)(void*, unsigned int, int, unsigned long);
+
+    void* display_ = nullptr;  // Display*, kept out of this header
+    void* library_ = nullptr;
+    MotionFn motion_ = nullptr;
+    ButtonFn button_ = nullptr;
+    KeyFn key_ = nullptr;
+};
+
+}  // namespace pelzak::test
