@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
         over = true;
         if (timer !== null) clearTimeout(timer);
         Module.pelzakWake = null;
+        if (wakeOnInput) Module.pelzakPage.resting(false);
         wakeUp();
       }
       // A zero rest is a message to the page itself: timers nested this deep wait 4 ms at least.
@@ -21,6 +22,7 @@ mergeInto(LibraryManager.library, {
         timer = setTimeout(finish, ms);
       }
       Module.pelzakWake = wakeOnInput ? function () { Module.pelzakPage.soon(finish); } : null;
+      if (wakeOnInput) Module.pelzakPage.resting(true);
     });
   },
 

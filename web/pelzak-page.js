@@ -15,7 +15,11 @@
     firstFrameMs: null,   // the first picture reached the canvas
     firstShownMs: null,   // the browser showed it (the animation frame after)
     speaker: { on: false, divisor: 0 },
+    tones: [],            // the divisors of the last speaker-on changes, newest last
+    idle: false,          // the program waits for input
+    idleRests: 0,         // how often it began to wait
     audio: 'none',        // 'none' until the first key or click, then the context's state
+    toneHz: null,         // the oscillator's last frequency, once the sound has started
     ended: false,
     status: null,
   };
@@ -58,7 +62,10 @@
     if (audio === null) return;
     const now = audio.context.currentTime;
     const { on, divisor } = state.speaker;
-    if (on) audio.oscillator.frequency.setValueAtTime(1193181 / Math.max(1, divisor), now);
+    if (on) {
+      state.toneHz = 1193181 / Math.max(1, divisor);
+      audio.oscillator.frequency.setValueAtTime(state.toneHz, now);
+    }
     audio.gain.gain.setValueAtTime(on ? volume : 0, now);
   }
   function startAudio() {
@@ -85,7 +92,15 @@
   }
   function speaker(on, divisor) {
     state.speaker = { on, divisor: on ? divisor : 0 };
+    if (on) {
+      state.tones.push(divisor);
+      if (state.tones.length > 100) state.tones.shift();
+    }
     applySpeaker();
+  }
+  function resting(on) {
+    state.idle = on;
+    if (on) state.idleRests++;
   }
 
   // ---- The store: localStorage, one item per file.
@@ -131,7 +146,7 @@
   }
 
   window.Module = {
-    pelzakPage: { present, speaker, storeGet, storePut, soon, end },
+    pelzakPage: { present, speaker, resting, storeGet, storePut, soon, end },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => end('pelzak: ' + what + '\n', null),
