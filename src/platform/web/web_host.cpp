@@ -20,7 +20,7 @@ namespace {
 // comes, for this long at most; a busy program still lets the browser paint and take input
 // after each slice.
 constexpr int idle_polls_before_rest = 8;
-constexpr int idle_rest_ms = 50;
+constexpr int idle_rest_ms = 100;
 constexpr std::int64_t busy_slice_us = 8'000;
 // A browser's timer may fire a little late: a wait sleeps this much less than it has left and
 // spends the rest in a loop, so that it keeps its length.
