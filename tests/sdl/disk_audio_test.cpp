@@ -35,6 +35,7 @@ TEST(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
     std::int64_t off_us = 0;
     {
         SdlAudio audio(clock);
+        audio.wait_until_open();
         ASSERT_TRUE(audio.has_device());
         clock.sleep_until(clock.now_us() + 30'000);
         on_us = clock.now_us();

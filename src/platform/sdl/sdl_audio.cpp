@@ -34,9 +34,15 @@ void quieten_alsa() {
 }  // namespace
 
 SdlAudio::SdlAudio(const SteadyClock& clock) : clock_(clock) {
+    opener_ = std::thread([this] { open_device(); });
+}
+
+void SdlAudio::open_device() {
     quieten_alsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    subsystem_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        no_device_.store(true);
+        return;
+    }
     SDL_AudioSpec want{};
     want.freq = audio_rate_hz;
     want.format = AUDIO_S16SYS;
@@ -47,23 +53,33 @@ SdlAudio::SdlAudio(const SteadyClock& clock) : clock_(clock) {
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to what the device wants, and the callback always fills
     // 480 samples at 48000 Hz.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        no_device_.store(true);
         // Nothing to play on: let go of the sound system, which would look for devices forever.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_ = false;
         return;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    device_.store(device);
+    SDL_PauseAudioDevice(device, 0);
+}
+
+void SdlAudio::wait_until_open() {
+    if (opener_.joinable()) opener_.join();
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    wait_until_open();
+    if (const SDL_AudioDeviceID device = device_.load(); device != 0) {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 void SdlAudio::speaker(bool on, std::uint16_t divisor) {
-    if (device_ == 0) return;
+    // While the device is being opened the changes wait in the queue: they are in the past when
+    // it starts, and the speaker's state at that moment is where it starts.
+    if (no_device_.load()) return;
     // The time is taken under the lock: a callback that has read the clock finds every change
     // made before that moment in the queue.
     std::lock_guard lock(mutex_);

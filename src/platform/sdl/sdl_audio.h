@@ -6,8 +6,10 @@
 #include <SDL_audio.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "platform/sdl/speaker_synth.h"
 #include "platform/sdl/steady_clock.h"
@@ -25,7 +27,10 @@ class SdlAudio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool has_device() const { return device_ != 0; }
+    // Whether a device plays the speaker; false while it is still being opened.
+    bool has_device() const { return device_.load() != 0; }
+    // Waits until the device is open or known to be missing.
+    void wait_until_open();
     void speaker(bool on, std::uint16_t divisor);
 
   private:
@@ -35,6 +40,7 @@ class SdlAudio {
         std::uint16_t divisor;
     };
 
+    void open_device();
     static void callback(void* self, Uint8* stream, int bytes);
     void fill(std::int16_t* samples, int count);
     std::int64_t time_of(std::int64_t sample) const;
@@ -42,8 +48,11 @@ class SdlAudio {
     void keep_up(std::int64_t now_us);
 
     const SteadyClock& clock_;
-    SDL_AudioDeviceID device_ = 0;
-    bool subsystem_ = false;
+    std::atomic<SDL_AudioDeviceID> device_{0};
+    std::atomic<bool> no_device_{false};
+    // Opening a sound device, or finding that there is none, can take a tenth of a second: it
+    // happens beside the program's start, not in its way.
+    std::thread opener_;
 
     std::mutex mutex_;  // guards the queue of changes
     std::array<Change, 256> queue_{};

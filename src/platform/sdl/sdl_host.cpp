@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,8 @@ constexpr int empty_polls_before_sleep = 8;
 constexpr std::int64_t idle_rest_us = 2'000;
 // How often a rest or a wait looks at the window, where the window system cannot wake the host.
 constexpr std::int64_t wait_step_us = 500;
+// A wait sleeps its last stretch to the deadline in one go, without looking at the window.
+constexpr std::int64_t final_sleep_us = 1'500;
 // SDL is asked at least this often even when the window system has nothing.
 constexpr std::int64_t full_pump_interval_us = 100'000;
 
@@ -34,10 +37,25 @@ InputEvent pointer_event(int x, int y) {
 }  // namespace
 
 SdlLibrary::SdlLibrary() {
+    // Hints are set before the sound device's thread starts: SDL reads them without a lock.
     // The host watches SIGINT and SIGTERM itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Pelzak");
+    // Nearest neighbour: every pixel of the surface a crisp square.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL's own renderer in software, straight to the window: a 640 × 480 frame scaled by a whole
+    // factor needs no graphics card, and leaving the card alone keeps the program small and
+    // quick to start. SDL_RENDER_DRIVER in the environment still picks another.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // SDL_VIDEODRIVER in the environment still picks any.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, display_drivers().c_str(), SDL_HINT_DEFAULT);
     SDL_SetMainReady();
+    SDL_Init(0);
+    // Waits end on time to a few microseconds rather than the kernel's default 50.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 SdlLibrary::~SdlLibrary() {
@@ -274,9 +292,17 @@ void SdlHost::wait_until(std::int64_t deadline_us) {
         present_if_due(now, deadline_us);
         now = clock_.now_us();
         if (now >= deadline_us) return;
-        std::int64_t wake = std::min(deadline_us, present_due(now, deadline_us));
-        if (video_ && video_->wait_for_input(wake - now) != SdlVideo::Wait::not_possible) continue;
-        clock_.sleep_until(std::min(wake, now + wait_step_us));
+        const std::int64_t wake = std::min(deadline_us, present_due(now, deadline_us));
+        if (deadline_us - now <= final_sleep_us) {
+            clock_.sleep_until(wake);  // the last stretch in one exact sleep
+            continue;
+        }
+        // Before it, rests that input ends early; short ones, as the kernel lets a long one
+        // overrun by a thousandth of its length.
+        const std::int64_t rest_end = std::min({wake, deadline_us - final_sleep_us, now + 5'000});
+        if (video_ && video_->wait_for_input(rest_end - now) != SdlVideo::Wait::not_possible)
+            continue;
+        clock_.sleep_until(std::min(rest_end, now + wait_step_us));
     }
 }
 

@@ -18,8 +18,8 @@ constexpr std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std
     return std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
 }
 
-// The window systems to try, in SDL's own order: X11 and Wayland where the environment names a
-// server, then the console's own display.
+}  // namespace
+
 std::string display_drivers() {
     std::string drivers;
     auto set = [](const char* name) {
@@ -31,8 +31,6 @@ std::string display_drivers() {
     return drivers + "kmsdrm";
 }
 
-}  // namespace
-
 std::unique_ptr<SdlVideo> SdlVideo::open() {
     std::unique_ptr<SdlVideo> video(new SdlVideo);
     if (!video->create()) return nullptr;
@@ -40,14 +38,6 @@ std::unique_ptr<SdlVideo> SdlVideo::open() {
 }
 
 bool SdlVideo::create() {
-    // Nearest neighbour: every pixel of the surface a crisp square.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Only a display the player can see: SDL would otherwise settle for its invisible offscreen
-    // one. SDL_VIDEODRIVER in the environment still picks any.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, display_drivers().c_str(), SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     subsystem_ = true;
 
@@ -60,10 +50,6 @@ bool SdlVideo::create() {
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
 
-    // SDL's own renderer in software: a 640 × 480 frame scaled by a whole factor needs no
-    // graphics card, and leaving the card alone keeps the program small and quick to start.
-    // SDL_RENDER_DRIVER in the environment still picks another.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) return false;
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

@@ -9,11 +9,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/sdl/screen_layout.h"
 
 namespace pelzak::sdl {
+
+// The window systems to try, in SDL's own order: X11 and Wayland where the environment names a
+// server, then the console's own display. Never SDL's invisible offscreen one, which it would
+// otherwise settle for.
+std::string display_drivers();
 
 struct PointerView {
     bool visible = false;
