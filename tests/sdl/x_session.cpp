@@ -118,6 +118,8 @@ GameProcess::GameProcess(const std::string& program, const std::string& folder,
             setenv("DISPLAY", display.c_str(), 1);
         }
         unsetenv("WAYLAND_DISPLAY");
+        // Under the sanitizers: libdbus, which SDL uses with a window, keeps a buffer to the end.
+        setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" PELZAK_LSAN_SUPPRESSIONS, 1);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -34,7 +34,10 @@ void quieten_alsa() {
 }  // namespace
 
 SdlAudio::SdlAudio(const SteadyClock& clock) : clock_(clock) {
-    opener_ = std::thread([this] { open_device(); });
+    opener_ = std::thread([this] {
+        open_device();
+        SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
+    });
 }
 
 void SdlAudio::open_device() {
