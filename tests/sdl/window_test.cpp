@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/palette.h"
-#include "platform/sdl/pointer_arrow.h"
+#include "platform/pointer_arrow.h"
 #include "platform/sim/sim_run.h"
 #include "support/game_dir.h"
 #include "x_session.h"
@@ -196,7 +196,7 @@ TEST_F(Window, MousePointsClicksAndTheCloseButtonEnds) {
 
     // "4. Pomoc": the surface pixel (540, 203), in the middle of the window's 2 × 2 pixel.
     input_->move(window_, 1081, 407);
-    const Area arrow{540, 203, sdl::arrow_size, sdl::arrow_size};
+    const Area arrow{540, 203, arrow_size, arrow_size};
     expect_screen(simulate(default_settings, "mouse 540 203\n").run, arrow);
     const Picture p = grab();
     EXPECT_EQ(colour_at(p, 540, 203), 0);   // the arrow's black tip

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/palette.h"
-#include "platform/sdl/pointer_arrow.h"
+#include "platform/pointer_arrow.h"
 
 namespace pelzak::sdl {
 

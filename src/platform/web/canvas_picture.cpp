@@ -4,31 +4,11 @@
 #include <string_view>
 
 #include "platform/palette.h"
+#include "platform/pointer_arrow.h"
 
 namespace pelzak::web {
 
 namespace {
-
-// The driver's default graphics pointer: its screen mask and pointer mask drawn out ('#' black,
-// 'o' white, '.' the screen shows through); the tip is the hot spot.
-constexpr std::string_view arrow_rows[arrow_size] = {
-    "##..............",  //
-    "#o#.............",  //
-    "#oo#............",  //
-    "#ooo#...........",  //
-    "#oooo#..........",  //
-    "#ooooo#.........",  //
-    "#oooooo#........",  //
-    "#ooooooo#.......",  //
-    "#oooooooo#......",  //
-    "#ooooo#####.....",  //
-    "#oo#oo#.........",  //
-    "#o#.#oo#........",  //
-    "##..#oo#........",  //
-    ".....#oo#.......",  //
-    ".....#oo#.......",  //
-    "......####......",  //
-};
 
 PixelRect unite(PixelRect a, PixelRect b) {
     if (a.empty()) return b;
@@ -76,10 +56,10 @@ void CanvasPicture::draw_arrow(PointerView pointer) {
     const PixelRect box = arrow_box(pointer);
     for (int y = box.y; y < box.y + box.h; ++y) {
         for (int x = box.x; x < box.x + box.w; ++x) {
-            const char c = arrow_rows[y - pointer.y][x - pointer.x];
-            if (c == '.') continue;
+            const ArrowPixel p = arrow_pixels()[(y - pointer.y) * arrow_size + (x - pointer.x)];
+            if (p == ArrowPixel::clear) continue;
             put_colour(&rgba_[(std::size_t(y) * screen_width + x) * 4],
-                       c == '#' ? palette[0] : palette[15]);
+                       p == ArrowPixel::black ? palette[0] : palette[15]);
         }
     }
 }

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/pointer_arrow.h"
 
 namespace pelzak::web {
-
-inline constexpr int arrow_size = 16;
 
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;

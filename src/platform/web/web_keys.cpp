@@ -192,7 +192,10 @@ KeyOutcome KeyTranslator::key_down(const BrowserKey& key) {
     const bool alt = key.alt && !alt_graph;
     const bool ctrl = key.ctrl && !alt_graph;
 
-    if (ctrl && (key.code == "Pause" || key.key == "Cancel")) {
+    // Ctrl+Break, and Ctrl+C as the window's host takes it too.
+    const bool letter_c =
+        key.key == "c" || key.key == "C" || (key.key.size() != 1 && key.code == "KeyC");
+    if (ctrl && (key.code == "Pause" || key.key == "Cancel" || letter_c)) {
         KeyOutcome out;
         out.taken = true;
         InputEvent e;

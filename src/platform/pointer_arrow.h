@@ -1,10 +1,11 @@
-// The mouse driver's pointer: the classic arrow, 16 × 16 surface pixels, its tip the hot spot.
+// The mouse driver's pointer, as every host draws it over the screen: the classic arrow, 16 × 16
+// surface pixels, its tip the hot spot.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace pelzak::sdl {
+namespace pelzak {
 
 inline constexpr int arrow_size = 16;
 
@@ -13,4 +14,4 @@ enum class ArrowPixel : std::uint8_t { clear, black, white };
 // Row by row, as the driver drew it over the screen.
 const std::array<ArrowPixel, arrow_size * arrow_size>& arrow_pixels();
 
-}  // namespace pelzak::sdl
+}  // namespace pelzak

@@ -1,8 +1,8 @@
-#include "platform/sdl/pointer_arrow.h"
+#include "platform/pointer_arrow.h"
 
 #include <string_view>
 
-namespace pelzak::sdl {
+namespace pelzak {
 
 namespace {
 
@@ -47,4 +47,4 @@ const std::array<ArrowPixel, arrow_size * arrow_size>& arrow_pixels() {
     return pixels;
 }
 
-}  // namespace pelzak::sdl
+}  // namespace pelzak
