@@ -72,7 +72,15 @@ INSTANTIATE_TEST_SUITE_P(AllEightOctants, LineOctants,
                                            Segment{100, 100, 30, 70}, Segment{100, 100, 70, 30},
                                            Segment{100, 100, 130, 30}, Segment{100, 100, 170, 70},
                                            Segment{5, 5, 45, 45}, Segment{300, 200, 300, 260},
-                                           Segment{300, 200, 240, 200}, Segment{7, 9, 7, 9}));
+                                           Segment{300, 200, 240, 200}, Segment{7, 9, 7, 9}),
+                         [](const auto& info) {
+                             const Segment& s = info.param;
+                             auto name = [](int v) {
+                                 return (v < 0 ? "m" : "") + std::to_string(std::abs(v));
+                             };
+                             return name(s.x1) + "_" + name(s.y1) + "_to_" + name(s.x2) + "_" +
+                                    name(s.y2);
+                         });
 
 TEST(Clipping, LinesThatLeaveTheScreenKeepTheirOnScreenPixelsAndWriteNothingElse) {
     GameDir dir;

@@ -51,6 +51,7 @@ TEST(MouseCounter, ShowNeverRaisesAboveZeroAndHidesNest) {
 }
 
 struct ButtonCase {
+    const char* name;
     const char* script;
     bool left, right, both;
 };
@@ -79,12 +80,15 @@ TEST_P(MouseButtons, CompareTheWholeStateForEquality) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MouseButtons,
-    ::testing::Values(ButtonCase{"", false, false, false},
-                      ButtonCase{"press left\n", true, false, false},
-                      ButtonCase{"press right\n", false, true, false},
-                      ButtonCase{"press left\npress right\n", false, false, true},
-                      ButtonCase{"press left\npress middle\n", false, false, false},
-                      ButtonCase{"press left\npress right\nrelease left\n", false, true, false}));
+    ::testing::Values(ButtonCase{"none", "", false, false, false},
+                      ButtonCase{"left", "press left\n", true, false, false},
+                      ButtonCase{"right", "press right\n", false, true, false},
+                      ButtonCase{"both", "press left\npress right\n", false, false, true},
+                      ButtonCase{"left_and_middle", "press left\npress middle\n", false, false,
+                                 false},
+                      ButtonCase{"right_after_both", "press left\npress right\nrelease left\n",
+                                 false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MousePosition, IsInCharacterCellsInTextModeAndPixelsInGraphicsMode) {
     GameDir dir;

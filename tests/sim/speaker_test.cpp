@@ -65,7 +65,10 @@ TEST_P(SpeakerTones, SoundTheTimerDivisorsFrequencyForTheirLength) {
 
 INSTANTIATE_TEST_SUITE_P(GameTones, SpeakerTones,
                          ::testing::Values(ToneCase{6000, 6026.2}, ToneCase{4000, 4004.0},
-                                           ToneCase{8000, 8007.9}, ToneCase{440, 440.0}));
+                                           ToneCase{8000, 8007.9}, ToneCase{440, 440.0}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.asked_hz) + "_hz";
+                         });
 
 TEST(Speaker, EighteenHertzOrLessChangesNothing) {
     GameDir dir;
