@@ -1,6 +1,7 @@
 #include "platform/sdl/key_translator.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/pc_keys.h"
 
@@ -8,101 +9,64 @@ namespace pelzak::sdl {
 
 namespace {
 
-// What the BIOS queues for one key in one shift state; exists false: nothing at all.
-struct Code {
-    std::uint8_t code = 0;
-    std::uint8_t scan = 0;
-    bool exists = true;
-};
+using pc_key::Code;
+using pc_key::PcKey;
 
-constexpr Code none{0, 0, false};
-
-constexpr Code extended(std::uint8_t scan) {
-    return Code{0, scan, true};
-}
-
-// A key that types no character: its codes alone, by shift state.
+// The keys that type no character, by SDL's scan code.
 struct NamedKey {
     SDL_Scancode scancode;
-    Code plain, shift, ctrl, alt;
+    PcKey key;
 };
-
-constexpr NamedKey function_key(SDL_Scancode scancode, std::uint8_t plain, std::uint8_t shift,
-                                std::uint8_t ctrl, std::uint8_t alt) {
-    return NamedKey{scancode, extended(plain), extended(shift), extended(ctrl), extended(alt)};
-}
-
-// The cursor block; the keypad gives the same codes while Num Lock is off.
-constexpr NamedKey cursor_key(SDL_Scancode scancode, std::uint8_t plain, std::uint8_t ctrl,
-                              std::uint8_t alt) {
-    return NamedKey{scancode, extended(plain), extended(plain), extended(ctrl), extended(alt)};
-}
-
-using pc_key::scan_backspace;
-using pc_key::scan_enter;
-using pc_key::scan_esc;
-using pc_key::scan_tab;
 
 constexpr std::array named_keys = {
-    NamedKey{SDL_SCANCODE_ESCAPE, {27, scan_esc}, {27, scan_esc}, {27, scan_esc}, extended(1)},
-    NamedKey{SDL_SCANCODE_RETURN, {13, scan_enter}, {13, scan_enter}, {10, scan_enter}, none},
-    NamedKey{
-        SDL_SCANCODE_KP_ENTER, {13, scan_enter}, {13, scan_enter}, {10, scan_enter}, extended(166)},
-    NamedKey{SDL_SCANCODE_BACKSPACE,
-             {8, scan_backspace},
-             {8, scan_backspace},
-             {127, scan_backspace},
-             extended(scan_backspace)},
-    NamedKey{SDL_SCANCODE_TAB, {9, scan_tab}, extended(scan_tab), extended(148), extended(165)},
-    function_key(SDL_SCANCODE_F1, 59, 84, 94, 104),
-    function_key(SDL_SCANCODE_F2, 60, 85, 95, 105),
-    function_key(SDL_SCANCODE_F3, 61, 86, 96, 106),
-    function_key(SDL_SCANCODE_F4, 62, 87, 97, 107),
-    function_key(SDL_SCANCODE_F5, 63, 88, 98, 108),
-    function_key(SDL_SCANCODE_F6, 64, 89, 99, 109),
-    function_key(SDL_SCANCODE_F7, 65, 90, 100, 110),
-    function_key(SDL_SCANCODE_F8, 66, 91, 101, 111),
-    function_key(SDL_SCANCODE_F9, 67, 92, 102, 112),
-    function_key(SDL_SCANCODE_F10, 68, 93, 103, 113),
-    function_key(SDL_SCANCODE_F11, pc_key::scan_f11, 135, 137, 139),
-    function_key(SDL_SCANCODE_F12, pc_key::scan_f12, 136, 138, 140),
-    cursor_key(SDL_SCANCODE_UP, pc_key::scan_up, 141, 152),
-    cursor_key(SDL_SCANCODE_DOWN, pc_key::scan_down, 145, 160),
-    cursor_key(SDL_SCANCODE_LEFT, pc_key::scan_left, 115, 155),
-    cursor_key(SDL_SCANCODE_RIGHT, pc_key::scan_right, 116, 157),
-    cursor_key(SDL_SCANCODE_HOME, pc_key::scan_home, 119, 151),
-    cursor_key(SDL_SCANCODE_END, pc_key::scan_end, 117, 159),
-    cursor_key(SDL_SCANCODE_PAGEUP, pc_key::scan_pgup, 132, 153),
-    cursor_key(SDL_SCANCODE_PAGEDOWN, pc_key::scan_pgdn, 118, 161),
-    cursor_key(SDL_SCANCODE_INSERT, pc_key::scan_ins, 146, 162),
-    cursor_key(SDL_SCANCODE_DELETE, pc_key::scan_del, 147, 163),
+    NamedKey{SDL_SCANCODE_ESCAPE, PcKey::esc},
+    NamedKey{SDL_SCANCODE_RETURN, PcKey::enter},
+    NamedKey{SDL_SCANCODE_KP_ENTER, PcKey::keypad_enter},
+    NamedKey{SDL_SCANCODE_BACKSPACE, PcKey::backspace},
+    NamedKey{SDL_SCANCODE_TAB, PcKey::tab},
+    NamedKey{SDL_SCANCODE_F1, PcKey::f1},
+    NamedKey{SDL_SCANCODE_F2, PcKey::f2},
+    NamedKey{SDL_SCANCODE_F3, PcKey::f3},
+    NamedKey{SDL_SCANCODE_F4, PcKey::f4},
+    NamedKey{SDL_SCANCODE_F5, PcKey::f5},
+    NamedKey{SDL_SCANCODE_F6, PcKey::f6},
+    NamedKey{SDL_SCANCODE_F7, PcKey::f7},
+    NamedKey{SDL_SCANCODE_F8, PcKey::f8},
+    NamedKey{SDL_SCANCODE_F9, PcKey::f9},
+    NamedKey{SDL_SCANCODE_F10, PcKey::f10},
+    NamedKey{SDL_SCANCODE_F11, PcKey::f11},
+    NamedKey{SDL_SCANCODE_F12, PcKey::f12},
+    NamedKey{SDL_SCANCODE_UP, PcKey::up},
+    NamedKey{SDL_SCANCODE_DOWN, PcKey::down},
+    NamedKey{SDL_SCANCODE_LEFT, PcKey::left},
+    NamedKey{SDL_SCANCODE_RIGHT, PcKey::right},
+    NamedKey{SDL_SCANCODE_HOME, PcKey::home},
+    NamedKey{SDL_SCANCODE_END, PcKey::end},
+    NamedKey{SDL_SCANCODE_PAGEUP, PcKey::pgup},
+    NamedKey{SDL_SCANCODE_PAGEDOWN, PcKey::pgdn},
+    NamedKey{SDL_SCANCODE_INSERT, PcKey::ins},
+    NamedKey{SDL_SCANCODE_DELETE, PcKey::del},
 };
 
-// The keypad's cursor keys while Num Lock is off, with the key of the cursor block each stands
-// for; with Num Lock on they type characters.
-struct KeypadKey {
-    SDL_Scancode keypad;
-    SDL_Scancode cursor;
-};
-
+// The keypad's cursor keys while Num Lock is off; with Num Lock on they type characters.
 constexpr std::array keypad_cursor_keys = {
-    KeypadKey{SDL_SCANCODE_KP_8, SDL_SCANCODE_UP},
-    KeypadKey{SDL_SCANCODE_KP_2, SDL_SCANCODE_DOWN},
-    KeypadKey{SDL_SCANCODE_KP_4, SDL_SCANCODE_LEFT},
-    KeypadKey{SDL_SCANCODE_KP_6, SDL_SCANCODE_RIGHT},
-    KeypadKey{SDL_SCANCODE_KP_7, SDL_SCANCODE_HOME},
-    KeypadKey{SDL_SCANCODE_KP_1, SDL_SCANCODE_END},
-    KeypadKey{SDL_SCANCODE_KP_9, SDL_SCANCODE_PAGEUP},
-    KeypadKey{SDL_SCANCODE_KP_3, SDL_SCANCODE_PAGEDOWN},
-    KeypadKey{SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT},
-    KeypadKey{SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
+    NamedKey{SDL_SCANCODE_KP_8, PcKey::up},   NamedKey{SDL_SCANCODE_KP_2, PcKey::down},
+    NamedKey{SDL_SCANCODE_KP_4, PcKey::left}, NamedKey{SDL_SCANCODE_KP_6, PcKey::right},
+    NamedKey{SDL_SCANCODE_KP_7, PcKey::home}, NamedKey{SDL_SCANCODE_KP_1, PcKey::end},
+    NamedKey{SDL_SCANCODE_KP_9, PcKey::pgup}, NamedKey{SDL_SCANCODE_KP_3, PcKey::pgdn},
+    NamedKey{SDL_SCANCODE_KP_0, PcKey::ins},  NamedKey{SDL_SCANCODE_KP_PERIOD, PcKey::del},
 };
 
-const NamedKey* find_named(SDL_Scancode scancode) {
-    for (const NamedKey& k : named_keys) {
-        if (k.scancode == scancode) return &k;
+std::optional<PcKey> find_named(SDL_Scancode scancode, bool num_lock) {
+    if (!num_lock) {
+        for (const NamedKey& k : keypad_cursor_keys) {
+            if (k.scancode == scancode) return k.key;
+        }
     }
-    return nullptr;
+    for (const NamedKey& k : named_keys) {
+        if (k.scancode == scancode) return k.key;
+    }
+    return std::nullopt;
 }
 
 // The PC scan code of a key that types characters, by its place on the keyboard (SDL's scan
@@ -202,50 +166,23 @@ bool is_modifier(SDL_Scancode s) {
     }
 }
 
-// Alt with a character key: 0 and the scan code; the top row's digits, - and = have codes of
-// their own (Alt+1 is 120 ... Alt+0 is 129, then 130 and 131).
-Code alt_character(SDL_Scancode s, std::uint8_t scan) {
-    if (is_keypad(s)) return none;  // Alt with keypad digits composed a character code on DOS
-    if (s == SDL_SCANCODE_SPACE) return Code{' ', scan};
-    if (scan >= 2 && scan <= 13) return extended(static_cast<std::uint8_t>(scan - 2 + 120));
-    return extended(scan);
-}
-
-// Ctrl with a character key: letters give 1 to 26 (by the letter the layout puts on the key);
-// a few other keys give the ASCII control codes; the rest give nothing.
-Code ctrl_character(const SDL_Keysym& keysym, std::uint8_t scan) {
-    const SDL_Keycode sym = keysym.sym;
-    if (sym >= SDLK_a && sym <= SDLK_z) {
-        return Code{static_cast<std::uint8_t>(sym - SDLK_a + 1), scan};
-    }
+// The letter a to z that the layout puts on the key, or the one at its place where the layout has
+// no letters there; 0 for a key with no letter.
+char key_letter(const SDL_Keysym& keysym) {
+    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) return static_cast<char>(keysym.sym);
     const SDL_Scancode s = keysym.scancode;
     if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
-        return Code{static_cast<std::uint8_t>(s - SDL_SCANCODE_A + 1), scan};
+        return static_cast<char>('a' + (s - SDL_SCANCODE_A));
     }
-    switch (s) {
-        case SDL_SCANCODE_LEFTBRACKET:
-            return Code{27, scan};
-        case SDL_SCANCODE_BACKSLASH:
-            return Code{28, scan};
-        case SDL_SCANCODE_RIGHTBRACKET:
-            return Code{29, scan};
-        case SDL_SCANCODE_6:
-            return Code{30, scan};
-        case SDL_SCANCODE_MINUS:
-            return Code{31, scan};
-        case SDL_SCANCODE_2:
-            return extended(3);
-        case SDL_SCANCODE_SPACE:
-            return Code{' ', scan};
-        default:
-            return none;
-    }
+    return 0;
 }
 
-// The C key by the letter the layout puts on it, or by its place where the layout has no letters.
-bool is_letter_c(const SDL_Keysym& keysym) {
-    if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) return keysym.sym == SDLK_c;
-    return keysym.scancode == SDL_SCANCODE_C;
+// Ctrl with a character key. The key beside Enter on ISO keyboards shares the backslash's scan
+// code, but has never given its Ctrl code here.
+Code ctrl_character(const SDL_Keysym& keysym, std::uint8_t scan) {
+    const char letter = key_letter(keysym);
+    if (letter == 0 && keysym.scancode == SDL_SCANCODE_NONUSHASH) return pc_key::none;
+    return pc_key::ctrl_character(letter, scan);
 }
 
 }  // namespace
@@ -265,7 +202,7 @@ void KeyTranslator::deliver(KeyOutput& out, std::uint8_t code, std::uint8_t scan
 
 void KeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
     const SDL_Keysym& keysym = key.keysym;
-    SDL_Scancode s = keysym.scancode;
+    const SDL_Scancode s = keysym.scancode;
     if (is_modifier(s)) return;  // a Shift or AltGr on the way to a character changes nothing
     // A new key: whatever was held back for text, or waited to be dropped, is over.
     held_scan_.reset();
@@ -284,7 +221,7 @@ void KeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
         drop_next_text_ = true;
         return;
     }
-    if (ctrl && (s == SDL_SCANCODE_PAUSE || is_letter_c(keysym))) {
+    if (ctrl && (s == SDL_SCANCODE_PAUSE || key_letter(keysym) == 'c')) {
         InputEvent e;
         e.kind = InputEvent::Kind::ctrl_break;
         out.events.push_back(e);
@@ -292,13 +229,8 @@ void KeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
         return;
     }
 
-    if ((mod & KMOD_NUM) == 0) {
-        for (const KeypadKey& k : keypad_cursor_keys) {
-            if (k.keypad == s) s = k.cursor;
-        }
-    }
-    if (const NamedKey* named = find_named(s)) {
-        const Code c = alt ? named->alt : ctrl ? named->ctrl : shift ? named->shift : named->plain;
+    if (const std::optional<PcKey> named = find_named(s, (mod & KMOD_NUM) != 0)) {
+        const Code c = pc_key::key_code(*named, pc_key::shift_state(alt, ctrl, shift));
         if (c.exists) deliver(out, c.code, c.scan);
         drop_next_text_ = alt || ctrl;
         return;
@@ -306,8 +238,8 @@ void KeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
 
     const std::uint8_t scan = character_key_scan(s);
     if (alt || ctrl) {
-        const Code c = scan == 0 ? none
-                       : alt     ? alt_character(s, scan)
+        const Code c = scan == 0 ? pc_key::none
+                       : alt     ? pc_key::alt_character(scan, is_keypad(s))
                                  : ctrl_character(keysym, scan);
         if (c.exists) deliver(out, c.code, c.scan);
         drop_next_text_ = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/pc_keys.h"
 #include "platform/web/cp852_unicode.h"
@@ -10,72 +11,42 @@ namespace pelzak::web {
 
 namespace {
 
-// What the BIOS queues for one key in one shift state; exists false: nothing at all.
-struct Code {
-    std::uint8_t code = 0;
-    std::uint8_t scan = 0;
-    bool exists = true;
-};
+using pc_key::Code;
+using pc_key::PcKey;
 
-constexpr Code none{0, 0, false};
-
-constexpr Code extended(std::uint8_t scan) {
-    return Code{0, scan, true};
-}
-
-// A key that types no character, by KeyboardEvent.key (which follows Num Lock on the keypad):
-// its codes by shift state.
+// The keys that type no character, by KeyboardEvent.key (which follows Num Lock on the keypad).
 struct NamedKey {
     std::string_view key;
-    Code plain, shift, ctrl, alt;
+    PcKey pc_key;
 };
 
-constexpr NamedKey function_key(std::string_view key, std::uint8_t plain, std::uint8_t shift,
-                                std::uint8_t ctrl, std::uint8_t alt) {
-    return NamedKey{key, extended(plain), extended(shift), extended(ctrl), extended(alt)};
-}
-
-constexpr NamedKey cursor_key(std::string_view key, std::uint8_t plain, std::uint8_t ctrl,
-                              std::uint8_t alt) {
-    return NamedKey{key, extended(plain), extended(plain), extended(ctrl), extended(alt)};
-}
-
-using pc_key::scan_backspace;
-using pc_key::scan_enter;
-using pc_key::scan_esc;
-using pc_key::scan_tab;
-
 constexpr std::array named_keys = {
-    NamedKey{"Escape", {27, scan_esc}, {27, scan_esc}, {27, scan_esc}, extended(1)},
-    NamedKey{"Enter", {13, scan_enter}, {13, scan_enter}, {10, scan_enter}, none},
-    NamedKey{"Backspace",
-             {8, scan_backspace},
-             {8, scan_backspace},
-             {127, scan_backspace},
-             extended(scan_backspace)},
-    NamedKey{"Tab", {9, scan_tab}, extended(scan_tab), extended(148), extended(165)},
-    function_key("F1", 59, 84, 94, 104),
-    function_key("F2", 60, 85, 95, 105),
-    function_key("F3", 61, 86, 96, 106),
-    function_key("F4", 62, 87, 97, 107),
-    function_key("F5", 63, 88, 98, 108),
-    function_key("F6", 64, 89, 99, 109),
-    function_key("F7", 65, 90, 100, 110),
-    function_key("F8", 66, 91, 101, 111),
-    function_key("F9", 67, 92, 102, 112),
-    function_key("F10", 68, 93, 103, 113),
-    function_key("F11", pc_key::scan_f11, 135, 137, 139),
-    function_key("F12", pc_key::scan_f12, 136, 138, 140),
-    cursor_key("ArrowUp", pc_key::scan_up, 141, 152),
-    cursor_key("ArrowDown", pc_key::scan_down, 145, 160),
-    cursor_key("ArrowLeft", pc_key::scan_left, 115, 155),
-    cursor_key("ArrowRight", pc_key::scan_right, 116, 157),
-    cursor_key("Home", pc_key::scan_home, 119, 151),
-    cursor_key("End", pc_key::scan_end, 117, 159),
-    cursor_key("PageUp", pc_key::scan_pgup, 132, 153),
-    cursor_key("PageDown", pc_key::scan_pgdn, 118, 161),
-    cursor_key("Insert", pc_key::scan_ins, 146, 162),
-    cursor_key("Delete", pc_key::scan_del, 147, 163),
+    NamedKey{"Escape", PcKey::esc},
+    NamedKey{"Enter", PcKey::enter},
+    NamedKey{"Backspace", PcKey::backspace},
+    NamedKey{"Tab", PcKey::tab},
+    NamedKey{"F1", PcKey::f1},
+    NamedKey{"F2", PcKey::f2},
+    NamedKey{"F3", PcKey::f3},
+    NamedKey{"F4", PcKey::f4},
+    NamedKey{"F5", PcKey::f5},
+    NamedKey{"F6", PcKey::f6},
+    NamedKey{"F7", PcKey::f7},
+    NamedKey{"F8", PcKey::f8},
+    NamedKey{"F9", PcKey::f9},
+    NamedKey{"F10", PcKey::f10},
+    NamedKey{"F11", PcKey::f11},
+    NamedKey{"F12", PcKey::f12},
+    NamedKey{"ArrowUp", PcKey::up},
+    NamedKey{"ArrowDown", PcKey::down},
+    NamedKey{"ArrowLeft", PcKey::left},
+    NamedKey{"ArrowRight", PcKey::right},
+    NamedKey{"Home", PcKey::home},
+    NamedKey{"End", PcKey::end},
+    NamedKey{"PageUp", PcKey::pgup},
+    NamedKey{"PageDown", PcKey::pgdn},
+    NamedKey{"Insert", PcKey::ins},
+    NamedKey{"Delete", PcKey::del},
 };
 
 // Keys the program never sees on their own; the page keeps Alt from opening the browser's menu.
@@ -126,43 +97,24 @@ std::uint8_t place_scan(std::string_view code) {
     return 0;
 }
 
-const NamedKey* find_named(std::string_view key) {
+// The browser names both Enter keys "Enter"; the place tells the keypad's.
+std::optional<PcKey> find_named(const BrowserKey& key) {
+    if (key.key == "Enter" && key.code == "NumpadEnter") return PcKey::keypad_enter;
     for (const NamedKey& k : named_keys) {
-        if (k.key == key) return &k;
+        if (k.key == key.key) return k.pc_key;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-// Alt with a character key: 0 and the scan code; the top row's digits, - and = have codes of
-// their own (Alt+1 is 120 ... Alt+0 is 129, then 130 and 131).
-Code alt_character(std::string_view code, std::uint8_t scan) {
-    if (is_numpad(code)) return none;  // Alt with keypad digits composed a character on DOS
-    if (code == "Space") return Code{' ', scan};
-    if (scan >= 2 && scan <= 13) return extended(static_cast<std::uint8_t>(scan - 2 + 120));
-    return extended(scan);
-}
-
-// Ctrl with a character key: letters give 1 to 26, by the letter the layout puts on the key (or
-// by its place where the layout has no Latin letter there); a few other keys give the ASCII
-// control codes; the rest give nothing.
-Code ctrl_character(const BrowserKey& key, std::uint8_t scan) {
-    char letter = 0;
+// The letter a to z that the layout puts on the key, or the one at its place where the layout
+// has no Latin letter there; 0 for a key with no letter.
+char key_letter(const BrowserKey& key) {
     if (key.key.size() == 1) {
         const char c = key.key[0];
-        if (c >= 'a' && c <= 'z') letter = c;
-        if (c >= 'A' && c <= 'Z') letter = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'a' && c <= 'z') return c;
+        if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
     }
-    if (letter == 0) letter = letter_of_place(key.code);
-    if (letter != 0) return Code{static_cast<std::uint8_t>(letter - 'a' + 1), scan};
-    const std::string_view c = key.code;
-    if (c == "BracketLeft") return Code{27, scan};
-    if (c == "Backslash") return Code{28, scan};
-    if (c == "BracketRight") return Code{29, scan};
-    if (c == "Digit6") return Code{30, scan};
-    if (c == "Minus") return Code{31, scan};
-    if (c == "Digit2") return extended(3);
-    if (c == "Space") return Code{' ', scan};
-    return none;
+    return letter_of_place(key.code);
 }
 
 KeyOutcome queued(Code c) {
@@ -203,21 +155,20 @@ KeyOutcome KeyTranslator::key_down(const BrowserKey& key) {
         out.event = e;
         return out;
     }
-    if (const NamedKey* named = find_named(key.key)) {
-        Code c = alt ? named->alt : ctrl ? named->ctrl : key.shift ? named->shift : named->plain;
-        if (alt && key.key == "Enter" && key.code == "NumpadEnter") c = extended(166);
-        return queued(c);
+    if (const std::optional<PcKey> named = find_named(key)) {
+        return queued(pc_key::key_code(*named, pc_key::shift_state(alt, ctrl, key.shift)));
     }
 
     const char32_t character = single_utf8_character(key.key);
     if (character == static_cast<char32_t>(-1)) return KeyOutcome{};  // "Dead", "Unidentified"
     std::uint8_t scan = place_scan(key.code);
     if (alt || ctrl) {
-        if (scan == 0) return queued(none);
-        return queued(alt ? alt_character(key.code, scan) : ctrl_character(key, scan));
+        if (scan == 0) return queued(pc_key::none);
+        return queued(alt ? pc_key::alt_character(scan, is_numpad(key.code))
+                          : pc_key::ctrl_character(key_letter(key), scan));
     }
     const int code = cp852_code(character);
-    if (code < 0) return queued(none);  // a character that code page 852 lacks
+    if (code < 0) return queued(pc_key::none);  // a character that code page 852 lacks
     if (scan == 0 && code < 0x80) scan = pc_key::char_scan(static_cast<char>(code));
     return queued(Code{static_cast<std::uint8_t>(code), scan});
 }
