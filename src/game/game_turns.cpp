@@ -13,9 +13,6 @@ namespace pelzak {
 
 namespace {
 
-constexpr std::uint8_t key_enter = 13;
-constexpr std::uint8_t key_esc = 27;
-constexpr std::uint8_t scan_alt_x = 45;
 
 void steer(GameState& game, std::uint8_t scan) {
     std::uint8_t& d = game.direction;

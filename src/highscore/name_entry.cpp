@@ -18,9 +18,6 @@ namespace {
 constexpr std::size_t slot_count = 12;
 constexpr std::uint8_t empty_slot = 176;  // the filler that marks a slot empty
 
-constexpr std::uint8_t key_extended = 0;
-constexpr std::uint8_t key_backspace = 8;
-constexpr std::uint8_t key_enter = 13;
 // Ctrl-Z would end the settings file's text and hide the score behind the name: never taken.
 constexpr std::uint8_t key_end_of_text = 26;
 

@@ -22,13 +22,6 @@ constexpr int black = 0;
 constexpr int red = 4;
 constexpr int yellow = 14;
 
-constexpr std::uint8_t extended_key = 0;
-constexpr std::uint8_t scan_up = 72;
-constexpr std::uint8_t scan_left = 75;
-constexpr std::uint8_t scan_right = 77;
-constexpr std::uint8_t scan_down = 80;
-constexpr std::uint8_t key_enter = 13;
-constexpr std::uint8_t key_esc = 27;
 
 struct DialogState {
     const std::int16_t barColumn = bar_column;
@@ -160,7 +153,7 @@ void take_row_key(DialogState& dialog, RowKey key) {
 void read_keyboard(DialogState& dialog) {
     if (!key_pressed()) return;
     const std::uint8_t key = read_key();
-    if (key == extended_key) {
+    if (key == key_extended) {
         const std::uint8_t scan = read_key();
         if (scan == scan_up) {
             if (dialog.currentRow > sound_row) dialog.targetRow = dialog.currentRow - row_step;

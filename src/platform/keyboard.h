@@ -3,9 +3,24 @@
 
 #include <cstdint>
 
+#include "platform/pc_keys.h"
+
 namespace pelzak {
 
 inline constexpr int key_queue_size = 15;
+
+// The codes that read_key returns and the program tests.
+inline constexpr std::uint8_t key_extended = 0;  // a key without a character code; its scan follows
+inline constexpr std::uint8_t key_backspace = 8;
+inline constexpr std::uint8_t key_enter = 13;
+inline constexpr std::uint8_t key_esc = 27;
+
+// Scan codes that follow key_extended.
+using pc_key::scan_down;
+using pc_key::scan_left;
+using pc_key::scan_right;
+using pc_key::scan_up;
+inline constexpr std::uint8_t scan_alt_x = pc_key::letter_scan('x');
 
 // True while a code waits (the scan code of an extended key included) or a Ctrl-Break has been
 // noted. Never waits and takes nothing.

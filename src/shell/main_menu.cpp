@@ -34,11 +34,6 @@ constexpr std::int16_t quit = 215;
 constexpr int pointer_left = 510;
 constexpr int pointer_right = 610;
 
-constexpr std::uint8_t extended_key = 0;
-constexpr std::uint8_t scan_up = 72;
-constexpr std::uint8_t scan_down = 80;
-constexpr std::uint8_t key_esc = 27;
-constexpr std::uint8_t key_enter = 13;
 
 struct MenuState {
     const std::int16_t highlightColumn = 510;
@@ -116,7 +111,7 @@ void read_pointer(MenuState& menu) {
 void read_keyboard(MenuState& menu) {
     if (!key_pressed()) return;
     const std::uint8_t key = read_key();
-    if (key == extended_key) {
+    if (key == key_extended) {
         const std::uint8_t scan = read_key();
         if (scan == scan_up && menu.currentRow > first_row) {
             menu.targetRow = menu.currentRow - row_step;
