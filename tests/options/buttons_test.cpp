@@ -29,7 +29,7 @@ std::vector<std::pair<double, std::string>> redraws(const DialogRun& run, int y)
 }
 
 std::string shown(int y, std::string_view text) {
-    return test::text_call("outtextxy 305 " + std::to_string(y), text);
+    return test::call_with_text("outtextxy 305 " + std::to_string(y), text);
 }
 
 TEST(OptionsButtons, HeldLeftButtonOverTheLevelRowActsOnlyOnItsReleaseAndByOneStep) {

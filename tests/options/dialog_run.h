@@ -16,6 +16,7 @@
 #include "shell/main_screen.h"
 #include "shell/program.h"
 #include "support/run_with.h"
+#include "support/trace_text.h"
 
 namespace pelzak::test {
 
@@ -46,23 +47,6 @@ inline std::string call_of(const std::string& line) {
 
 inline double time_ms_of(const std::string& line) {
     return std::strtod(line.c_str(), nullptr);
-}
-
-// A drawing call with a text as the trace writes it: bytes outside 32 to 126, '"' and '\' as
-// \xNN.
-inline std::string text_call(std::string_view call, std::string_view bytes) {
-    std::string out(call);
-    out += " \"";
-    for (unsigned char c : bytes) {
-        if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out + '"';
 }
 
 inline bool is_drawing(const std::string& call) {

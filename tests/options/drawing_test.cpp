@@ -11,11 +11,11 @@
 namespace pelzak {
 namespace {
 
+using test::call_with_text;
 using test::DialogRun;
 using test::GameDir;
 using test::options_of;
 using test::run_dialog;
-using test::text_call;
 
 // The calls after the opening, which ends with the first mouse_show.
 std::vector<std::string> after_opening(const DialogRun& run) {
@@ -40,7 +40,7 @@ std::vector<std::string> value_redraw(int y, std::string_view text) {
     for (int row = y; row < y + 7; ++row)
         calls.push_back("line 305 " + std::to_string(row) + " 328 " + std::to_string(row));
     calls.push_back("setcolor 14");
-    calls.push_back(text_call("outtextxy 305 " + std::to_string(y), text));
+    calls.push_back(call_with_text("outtextxy 305 " + std::to_string(y), text));
     calls.push_back("mouse_show");
     return calls;
 }

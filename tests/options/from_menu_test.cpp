@@ -60,7 +60,7 @@ TEST_P(OptionsFromMenu, OpensTheDialogAndTakesNoCommandFromTheButtonStillHeld) {
             all.push_back(test::call_of(line));
         return all;
     }();
-    const std::string title = test::text_call("outtextxy 225 177", "* Opcje *");
+    const std::string title = test::call_with_text("outtextxy 225 177", "* Opcje *");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), title), 1);
 
     // After the dialog's last clearing line: the highlight back on the row, the pointer shown,

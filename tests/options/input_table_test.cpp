@@ -203,7 +203,7 @@ TEST_P(OptionsInput, ChangesTheValueAsTheRowSaysAndShowsIt) {
         std::string last;
         for (const std::string& call : run.calls)
             if (call.rfind(places[row], 0) == 0) last = call;
-        EXPECT_EQ(last, test::text_call(places[row], shown[row])) << "row " << row;
+        EXPECT_EQ(last, test::call_with_text(places[row], shown[row])) << "row " << row;
     }
 }
 

@@ -10,11 +10,11 @@
 namespace pelzak {
 namespace {
 
+using test::call_with_text;
 using test::DialogRun;
 using test::GameDir;
 using test::options_of;
 using test::run_dialog;
-using test::text_call;
 
 constexpr int black = 0;
 constexpr int red = 4;
@@ -26,15 +26,15 @@ std::vector<std::string> opening_calls(std::string_view sound, std::string_view 
     test::append(calls, {
                             "setcolor 14",
                             "rectangle 170 170 350 285",
-                            text_call("outtextxy 225 177", "* Opcje *"),
+                            call_with_text("outtextxy 225 177", "* Opcje *"),
                             "line 170 190 350 190",
-                            text_call("outtextxy 185 200", "D\xABwi\xA9k      : <   >"),
-                            text_call("outtextxy 185 220", "Poziom      : <   >"),
-                            text_call("outtextxy 185 240", "Odliczaj od : <   >"),
-                            text_call("outtextxy 190 260", "   Zapisz opcje   "),
-                            text_call("outtextxy 305 200", sound),
-                            text_call("outtextxy 305 220", level),
-                            text_call("outtextxy 305 240", countdown),
+                            call_with_text("outtextxy 185 200", "D\xABwi\xA9k      : <   >"),
+                            call_with_text("outtextxy 185 220", "Poziom      : <   >"),
+                            call_with_text("outtextxy 185 240", "Odliczaj od : <   >"),
+                            call_with_text("outtextxy 190 260", "   Zapisz opcje   "),
+                            call_with_text("outtextxy 305 200", sound),
+                            call_with_text("outtextxy 305 220", level),
+                            call_with_text("outtextxy 305 240", countdown),
                             "setcolor 4",
                             "rectangle 180 195 340 210",
                             "mouse_show",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sim/sim_run.h"
+#include "support/trace_text.h"
 
 namespace pelzak::test {
 
@@ -27,23 +28,6 @@ inline std::vector<std::string> calls_of(const sim::SimRun& run) {
     for (const auto& line : run.trace)
         calls.push_back(call_of(line));
     return calls;
-}
-
-// A call with a text argument as the trace writes it: call_with_text("outtextxy 1 2", "a\"")
-// gives outtextxy 1 2 "a\x22".
-inline std::string call_with_text(std::string_view call, std::string_view bytes) {
-    std::string out(call);
-    out += " \"";
-    for (unsigned char c : bytes) {
-        if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out + '"';
 }
 
 // The bytes of the quoted text at the end of a traced call.
