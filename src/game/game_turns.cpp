@@ -13,7 +13,6 @@ namespace pelzak {
 
 namespace {
 
-
 void steer(GameState& game, std::uint8_t scan) {
     std::uint8_t& d = game.direction;
     switch (scan) {

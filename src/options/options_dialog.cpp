@@ -22,7 +22,6 @@ constexpr int black = 0;
 constexpr int red = 4;
 constexpr int yellow = 14;
 
-
 struct DialogState {
     const std::int16_t barColumn = bar_column;
     std::int16_t currentRow = sound_row;

@@ -34,7 +34,6 @@ constexpr std::int16_t quit = 215;
 constexpr int pointer_left = 510;
 constexpr int pointer_right = 610;
 
-
 struct MenuState {
     const std::int16_t highlightColumn = 510;
     std::int16_t currentRow = first_row;
