@@ -11,12 +11,11 @@
 // process's CPU time (SystemInfo.getProcessInfo), each per second of wall time, over S seconds
 // in the menu.
 
-const fs = require('fs');
-const http = require('http');
 const path = require('path');
 
 const repo = path.resolve(__dirname, '..');
 const { chromium } = require(path.join(repo, 'tests', 'web', 'node_modules', 'playwright-core'));
+const { serve, chromiumFlags } = require(path.join(repo, 'tests', 'web', 'local_page'));
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -27,28 +26,6 @@ const loads = Number(option('--loads', '10'));
 const idleSeconds = Number(option('--idle-seconds', '10'));
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
-function serve(dir) {
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                  '.wasm': 'application/wasm' };
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://x').pathname;
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
-    });
-  });
-}
-
 function summary(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
@@ -57,11 +34,8 @@ function summary(values) {
 
 async function main() {
   // launch() starts the browser on a fresh profile of its own.
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--disable-quic'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
   const server = await serve(pageDir);
-  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumFlags });
   try {
     // Load to first frame, each load in a new tab of a new context (nothing cached).
     const shown = [];

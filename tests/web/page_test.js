@@ -9,11 +9,11 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { chromium } = require('playwright-core');
+const { serve, chromiumFlags } = require('./local_page');
 
 const repo = path.resolve(__dirname, '..', '..');
 
@@ -42,30 +42,6 @@ function settingsFile(sound, level, countdown, bestName, bestScore) {
          `[Najlepszy]\r\n${bestName}\r\n${bestScore}\r\n`;
 }
 const defaultSettings = settingsFile('Tak', 5, 3, '', 0);
-
-// ---- The static server for the page, on a free port of the loopback address.
-
-function serve(dir) {
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                  '.wasm': 'application/wasm' };
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
-    });
-  });
-}
 
 // ---- The simulator's screens.
 
@@ -149,10 +125,6 @@ function keyScript(keys) {
 
 // ---- The browser.
 
-const chromiumFlags = ['--headless', '--disable-gpu', '--no-first-run',
-                       '--disable-background-networking', '--disable-component-update',
-                       '--disable-sync', '--disable-quic'];
-if (process.getuid?.() === 0) chromiumFlags.push('--no-sandbox');
 
 let server = null;
 
