@@ -3,10 +3,13 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
 
+#include "platform/replay_host.h"
+#include "platform/replay_io.h"
 #include "platform/run.h"
 #include "platform/sim/png_file.h"
 #include "platform/sim/sim_host.h"
@@ -18,11 +21,11 @@ namespace {
 constexpr int exit_bad_input = 125;
 
 constexpr const char* usage =
-    "usage: pelzak-sim [--script FILE] [--screen FILE.png] [--audio FILE.wav] [--trace FILE]\n"
-    "                  [--clock HH:MM:SS.cc] [--no-mouse]\n";
+    "usage: pelzak-sim [--script FILE | --replay FILE] [--record FILE] [--screen FILE.png]\n"
+    "                  [--audio FILE.wav] [--trace FILE] [--clock HH:MM:SS.cc] [--no-mouse]\n";
 
 struct Arguments {
-    std::string script, screen, audio, trace, clock = "12:00:00.00";
+    std::string script, replay, record, screen, audio, trace, clock = "12:00:00.00";
     bool mouse = true;
 };
 
@@ -37,6 +40,10 @@ bool parse_arguments(int argc, char** argv, Arguments& a) {
         bool ok = true;
         if (arg == "--script")
             ok = value(a.script);
+        else if (arg == "--replay")
+            ok = value(a.replay);
+        else if (arg == "--record")
+            ok = value(a.record);
         else if (arg == "--screen")
             ok = value(a.screen);
         else if (arg == "--audio")
@@ -53,6 +60,10 @@ bool parse_arguments(int argc, char** argv, Arguments& a) {
             std::cerr << "pelzak-sim: bad argument: " << arg << "\n" << usage;
             return false;
         }
+    }
+    if (!a.script.empty() && !a.replay.empty()) {
+        std::cerr << "pelzak-sim: --script and --replay both give the input; choose one\n" << usage;
+        return false;
     }
     return true;
 }
@@ -96,8 +107,36 @@ int main(int argc, char** argv) {
     config.mouse = args.mouse;
     config.trace = !args.trace.empty();
 
+    Replay replay;
+    if (!args.replay.empty()) {
+        auto loaded = read_replay_file(args.replay);
+        if (auto* error = std::get_if<std::string>(&loaded)) {
+            std::cerr << "pelzak-sim: " << *error << "\n";
+            return exit_bad_input;
+        }
+        replay = std::move(std::get<Replay>(loaded));
+        if (!restore_settings_bytes(replay.settings)) {
+            std::cerr << "pelzak-sim: cannot put the replay's pelzak.ini in place\n";
+            return exit_bad_input;
+        }
+    }
+    Replay record;
+    if (!args.record.empty()) record.settings = read_settings_bytes();
+
     sim::SimHost host(std::move(config));
-    const int status = run_program(host, program_main);
+    std::optional<ReplayingHost> replaying;
+    Host* outer = &host;
+    if (!args.replay.empty()) outer = &replaying.emplace(host, replay);
+    std::optional<RecordingHost> recording;
+    if (!args.record.empty()) outer = &recording.emplace(*outer, record);
+    int status = run_program(*outer, program_main);
+    if (replaying) {
+        status = replaying->finish(status);
+        if (!replaying->departure().empty()) {
+            std::cerr << "pelzak-sim: the run departs from the replay: " << replaying->departure()
+                      << "\n";
+        }
+    }
 
     std::fwrite(host.text().data(), 1, host.text().size(), stdout);
     std::fflush(stdout);
@@ -118,7 +157,11 @@ int main(int argc, char** argv) {
             out << line << '\n';
         if (!out) failed(args.trace);
     }
-    if (host.script_ended()) {
+    if (!args.record.empty()) {
+        record.status = status;
+        if (!write_replay_file(args.record, record)) failed(args.record);
+    }
+    if (host.script_ended() || (replaying && replaying->used_up())) {
         std::cerr << "pelzak-sim: script ended while the program waited for input\n";
     }
     return status;

@@ -1,0 +1,92 @@
+// Host wrappers that record a run's outside input into a Replay, and that feed a Replay back to
+// the program in place of the player. Both count the hand-over points: every poll made while the
+// program was busy, and every wait. The count depends only on what the program did, never on how
+// fast the host drew or polled, so a run recorded in the window replays on the simulator.
+#pragma once
+
+#include <string>
+
+#include "platform/host.h"
+#include "platform/replay_file.h"
+
+namespace pelzak {
+
+// Passes every call on to the host it wraps and keeps what came from outside.
+class RecordingHost final : public Host {
+  public:
+    RecordingHost(Host& inner, Replay& into) : inner_(inner), replay_(into) {}
+
+    void attach(const Screen& screen) override { inner_.attach(screen); }
+    std::int64_t now_us() override { return inner_.now_us(); }
+    LocalTime local_time() override;
+    void poll(bool idle) override;
+    void wait_until(std::int64_t deadline_us) override;
+    bool take_event(InputEvent& event) override;
+    bool open_display() override { return inner_.open_display(); }
+    void close_display() override { inner_.close_display(); }
+    bool has_mouse() override;
+    void speaker(bool on, std::uint16_t divisor) override { inner_.speaker(on, divisor); }
+    void text_out(std::string_view bytes) override { inner_.text_out(bytes); }
+    bool tracing() const override { return inner_.tracing(); }
+    void trace(std::string_view line) override { inner_.trace(line); }
+
+  private:
+    Host& inner_;
+    Replay& replay_;
+    std::uint64_t handover_ = 0;
+    bool idle_ = false;
+};
+
+// Thrown when the run departs from the replay: the program asks for what the replay does not
+// hold, or waits for input that the replay gave at another point.
+inline constexpr int exit_replay_departs = 121;
+
+// Hands the replay's input to the program at the recorded points; the wrapped host keeps the
+// clock, the display and the sound. The wrapped host's own input is not given to the program:
+// a close (or Esc) from it ends the playback with status 0 when stop_on_player is set.
+class ReplayingHost final : public Host {
+  public:
+    ReplayingHost(Host& inner, const Replay& replay, bool stop_on_player = false)
+        : inner_(inner), replay_(replay), stop_on_player_(stop_on_player) {}
+
+    void attach(const Screen& screen) override { inner_.attach(screen); }
+    std::int64_t now_us() override { return inner_.now_us(); }
+    LocalTime local_time() override;
+    void poll(bool idle) override;
+    void wait_until(std::int64_t deadline_us) override;
+    bool take_event(InputEvent& event) override;
+    bool open_display() override { return inner_.open_display(); }
+    void close_display() override { inner_.close_display(); }
+    bool has_mouse() override { return replay_.mouse; }
+    void speaker(bool on, std::uint16_t divisor) override { inner_.speaker(on, divisor); }
+    void text_out(std::string_view bytes) override { inner_.text_out(bytes); }
+    // The last call is kept for the message when the run departs from the replay.
+    bool tracing() const override { return true; }
+    void trace(std::string_view line) override;
+
+    // The status to end with once the run has ended with status: the run's own, or
+    // exit_replay_departs when it ended elsewhere than the replay did.
+    int finish(int status);
+    // Why the run departed from the replay; empty when it did not.
+    const std::string& departure() const { return departure_; }
+    // The replay's input was used up and the program waited for more (status 124).
+    bool used_up() const { return used_up_; }
+
+  private:
+    [[noreturn]] void depart(const std::string& why);
+    void watch_player();
+    void release(bool idle);
+
+    Host& inner_;
+    const Replay& replay_;
+    bool stop_on_player_;
+    std::uint64_t handover_ = 0;
+    std::size_t next_event_ = 0;
+    std::size_t next_time_ = 0;
+    std::size_t releasable_ = 0;  // events up to here may be taken
+    std::string last_call_;
+    std::string departure_;
+    bool used_up_ = false;
+};
+
+}  // namespace pelzak
