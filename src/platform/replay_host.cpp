@@ -101,13 +101,16 @@ void ReplayingHost::watch_player() {
     while (inner_.take_event(e)) {
         if (!stop_on_player_) continue;
         const bool esc = e.kind == InputEvent::Kind::key && e.code == 27;
-        if (esc || e.kind == InputEvent::Kind::close) throw HostStop{0};
+        if (esc || e.kind == InputEvent::Kind::close) {
+            stopped_by_player_ = true;
+            throw HostStop{0};
+        }
     }
 }
 
 int ReplayingHost::finish(int status) {
     if (status == exit_replay_departs && !departure_.empty()) return status;
-    if (used_up_) return status;
+    if (used_up_ || stopped_by_player_) return status;
     std::string why;
     if (next_event_ < replay_.events.size()) {
         why = "the run ended before the replay's input was used up";

@@ -87,6 +87,7 @@ class ReplayingHost final : public Host {
     std::string last_call_;
     std::string departure_;
     bool used_up_ = false;
+    bool stopped_by_player_ = false;
 };
 
 }  // namespace pelzak

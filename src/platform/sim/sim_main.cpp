@@ -3,13 +3,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
 
-#include "platform/replay_host.h"
-#include "platform/replay_io.h"
+#include "platform/replay_run.h"
 #include "platform/run.h"
 #include "platform/sim/png_file.h"
 #include "platform/sim/sim_host.h"
@@ -107,36 +105,14 @@ int main(int argc, char** argv) {
     config.mouse = args.mouse;
     config.trace = !args.trace.empty();
 
-    Replay replay;
-    if (!args.replay.empty()) {
-        auto loaded = read_replay_file(args.replay);
-        if (auto* error = std::get_if<std::string>(&loaded)) {
-            std::cerr << "pelzak-sim: " << *error << "\n";
-            return exit_bad_input;
-        }
-        replay = std::move(std::get<Replay>(loaded));
-        if (!restore_settings_bytes(replay.settings)) {
-            std::cerr << "pelzak-sim: cannot put the replay's pelzak.ini in place\n";
-            return exit_bad_input;
-        }
-    }
-    Replay record;
-    if (!args.record.empty()) record.settings = read_settings_bytes();
-
     sim::SimHost host(std::move(config));
-    std::optional<ReplayingHost> replaying;
-    Host* outer = &host;
-    if (!args.replay.empty()) outer = &replaying.emplace(host, replay);
-    std::optional<RecordingHost> recording;
-    if (!args.record.empty()) outer = &recording.emplace(*outer, record);
-    int status = run_program(*outer, program_main);
-    if (replaying) {
-        status = replaying->finish(status);
-        if (!replaying->departure().empty()) {
-            std::cerr << "pelzak-sim: the run departs from the replay: " << replaying->departure()
-                      << "\n";
-        }
-    }
+    ReplayFiles files;
+    files.record = args.record;
+    files.replay = args.replay;
+    const ReplayOutcome outcome = run_with_replays(host, program_main, files);
+    const int status = outcome.status;
+    if (!outcome.message.empty()) std::cerr << "pelzak-sim: " << outcome.message << "\n";
+    if (!outcome.ran) return status;  // the replay could not be used: no files are written
 
     std::fwrite(host.text().data(), 1, host.text().size(), stdout);
     std::fflush(stdout);
@@ -157,11 +133,7 @@ int main(int argc, char** argv) {
             out << line << '\n';
         if (!out) failed(args.trace);
     }
-    if (!args.record.empty()) {
-        record.status = status;
-        if (!write_replay_file(args.record, record)) failed(args.record);
-    }
-    if (host.script_ended() || (replaying && replaying->used_up())) {
+    if (host.script_ended() || outcome.used_up) {
         std::cerr << "pelzak-sim: script ended while the program waited for input\n";
     }
     return status;

@@ -1,0 +1,81 @@
+// The replays that a run keeps in its game folder, and a replay played on a copy of the folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "platform/replay_run.h"
+#include "platform/sim/script.h"
+#include "platform/sim/sim_host.h"
+#include "shell/program.h"
+#include "support/game_dir.h"
+
+namespace pelzak {
+namespace {
+
+using test::GameDir;
+
+ReplayOutcome run(const std::string& script, const ReplayFiles& files) {
+    sim::SimConfig config;
+    config.script = std::get<std::vector<sim::Action>>(sim::parse_script(script));
+    sim::SimHost host(std::move(config));
+    return run_with_replays(host, program_main, files);
+}
+
+// A game that ends at once against the bottom edge, then the menu's Esc.
+const std::string short_game = "wait 500\nkey Enter\nwait 3200\nkey Down\nwait 4000\n";
+const std::string name_and_quit = "type Ola\nkey Enter\nwait 500\nkey Esc\n";
+const std::string quit = "key Esc\n";
+
+TEST(KeptReplays, EveryRunKeepsTheLastAndANewBestKeepsTheBest) {
+    GameDir dir;
+    ReplayFiles files;
+    files.keep_folder = "replays";
+
+    dir.write_settings("Tak", 5, 3, "Ala", -1);  // any score is a new best
+    ASSERT_EQ(run(short_game + name_and_quit, files).status, 0);
+    const std::string best = dir.read("replays/best.pzr");
+    EXPECT_NE(best.find("end 0"), std::string::npos);
+    EXPECT_EQ(dir.read("replays/last.pzr"), best);
+
+    // No new best: the last game is replaced, the best one stays.
+    ASSERT_EQ(run(short_game + quit, files).status, 0);
+    EXPECT_EQ(dir.read("replays/best.pzr"), best);
+    EXPECT_NE(dir.read("replays/last.pzr"), best);
+}
+
+TEST(KeptReplays, AReplayOnACopyLeavesTheFolderAsItWas) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "Ala", -1);
+    ReplayFiles recording;
+    recording.record = "game.pzr";
+    ASSERT_EQ(run(short_game + name_and_quit, recording).status, 0);
+    dir.write_settings("Nie", 7, 2, "Ewa", 500);
+    const std::string before = dir.read("pelzak.ini");
+
+    ReplayFiles playing;
+    playing.replay = dir.path() + "/game.pzr";
+    playing.replay_on_copy = true;
+    const ReplayOutcome o = run("", playing);
+    EXPECT_EQ(o.status, 0) << o.message;
+    EXPECT_EQ(dir.read("pelzak.ini"), before);
+}
+
+TEST(KeptReplays, TheHostsEscEndsAPlaybackOnACopy) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "Ala", -1);
+    ReplayFiles recording;
+    recording.record = "game.pzr";
+    ASSERT_EQ(run(short_game + name_and_quit, recording).status, 0);
+
+    ReplayFiles playing;
+    playing.replay = dir.path() + "/game.pzr";
+    playing.replay_on_copy = true;
+    // The player's own Esc, during the countdown: the playback stops there with status 0.
+    const ReplayOutcome o = run("wait 1000\nkey Esc\n", playing);
+    EXPECT_EQ(o.status, 0) << o.message;
+    EXPECT_TRUE(o.message.empty()) << o.message;
+}
+
+}  // namespace
+}  // namespace pelzak
