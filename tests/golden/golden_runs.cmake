@@ -1,7 +1,8 @@
 # Plays every golden run through pelzak-sim and compares what it left with the recorded digests.
 #
 # A run is runs/NAME.txt (a script) with runs/NAME.ini, the game folder's settings file at the
-# start (a run without one starts in a folder without it). Each run gives one line per output in
+# start (a run without one starts in a folder without it), or runs/NAME.pzr (a replay, which
+# brings its own settings file). Each run gives one line per output in
 # the digest file: the exit status, and the SHA-256 of the trace, of the screen's pixels, of the
 # sound, of the text screen and of the settings file that the run left.
 #
@@ -28,11 +29,16 @@ function(digest_of var file)
     set(${var} ${digest} PARENT_SCOPE)
 endfunction()
 
-file(GLOB scripts RELATIVE "${RUNS}" "${RUNS}/*.txt")
+file(GLOB scripts RELATIVE "${RUNS}" "${RUNS}/*.txt" "${RUNS}/*.pzr")
 list(SORT scripts)
 set(actual "")
 foreach(script ${scripts})
-    string(REGEX REPLACE "\\.txt$" "" run "${script}")
+    string(REGEX REPLACE "\\.(txt|pzr)$" "" run "${script}")
+    if(script MATCHES "\\.pzr$")
+        set(input_flag --replay)
+    else()
+        set(input_flag --script)
+    endif()
     set(folder "${WORK}/${run}")
     file(REMOVE_RECURSE "${folder}")
     file(MAKE_DIRECTORY "${folder}")
@@ -41,7 +47,7 @@ foreach(script ${scripts})
         file(COPY_FILE "${RUNS}/${run}.ini" "${folder}/pelzak.ini")
     endif()
     execute_process(
-        COMMAND "${SIM}" --script "${RUNS}/${script}" --trace trace.txt --screen screen.png
+        COMMAND "${SIM}" ${input_flag} "${RUNS}/${script}" --trace trace.txt --screen screen.png
                 --audio sound.wav
         WORKING_DIRECTORY "${folder}"
         OUTPUT_FILE "${folder}/text.txt"
