@@ -18,6 +18,7 @@
 #include "platform/run.h"
 #include "platform/sdl/sdl_host.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
 

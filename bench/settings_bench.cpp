@@ -8,6 +8,7 @@
 #include "platform/run.h"
 #include "platform/sim/sim_host.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/run.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
 namespace {
 

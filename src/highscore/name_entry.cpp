@@ -7,8 +7,10 @@
 #include "game/erase_area.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
 #include "settings/decimal_text.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "shell/main_screen.h"
 
 namespace pelzak {
@@ -99,7 +101,15 @@ void enter_best_name() {
     NameSlots slots;
     draw_cursor(slots.x, entry_colour);
     settings.bestName.clear();
-    read_name(slots);
+    {
+        // Closed meanwhile, the program keeps the score with the name typed so far, as Enter
+        // would.
+        const CloseGuard on_close([&slots] {
+            settings.bestName = slots.name();
+            save_settings();
+        });
+        read_name(slots);
+    }
     settings.bestName = slots.name();
 
     setcolor(result_colour);

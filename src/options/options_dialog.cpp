@@ -9,7 +9,9 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/process.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "shell/main_screen.h"
 
 namespace pelzak {
@@ -177,12 +179,16 @@ void run_options_dialog() {
     DialogState dialog;
     draw_bar(dialog, red);
     mouse_show();
-    for (;;) {
-        move_bar(dialog);
-        carry_out_pending_command(dialog);
-        read_pointer(dialog);
-        read_keyboard(dialog);
-        if (dialog.quitFlag) break;
+    {
+        // Closed meanwhile, the program saves the values as shown, as Esc would.
+        const CloseGuard on_close(save_settings);
+        for (;;) {
+            move_bar(dialog);
+            carry_out_pending_command(dialog);
+            read_pointer(dialog);
+            read_keyboard(dialog);
+            if (dialog.quitFlag) break;
+        }
     }
     save_settings();  // on both ways out, also when nothing changed
 }

@@ -7,74 +7,23 @@
 
 #include <cerrno>
 
-#include "platform/dos_file_faults.h"
+#include "platform/dos_names.h"
+#include "platform/machine.h"
+#include "platform/os_calls.h"
+#include "platform/temporary_files.h"
 
 namespace pelzak {
 
 namespace {
 
-// ---- The test seam: one armed failure of one kind of call.
-
-struct ArmedFailure {
-    bool armed = false;
-    OsCall call = OsCall::open;
-    int skip = 0;
-    int os_error = 0;
-};
-ArmedFailure armed_failure;
-
-// True when this call is the one to fail; errno then holds the error to report.
-bool failing(OsCall call) {
-    ArmedFailure& f = armed_failure;
-    if (!f.armed || f.call != call) return false;
-    if (f.skip > 0) {
-        --f.skip;
-        return false;
-    }
-    f.armed = false;
-    errno = f.os_error;
-    return true;
-}
-
-// ---- The operating system's calls, each open to the seam.
+// ---- The operating system's calls that a test may make fail (os_calls.h).
 
 int os_open(const std::string& path, int flags, mode_t mode = 0) {
-    if (failing(OsCall::open)) return -1;
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-ssize_t os_read(int fd, char* buffer, std::size_t size) {
-    if (failing(OsCall::read)) return errno == 0 ? 0 : -1;
-    return ::read(fd, buffer, size);
-}
-
-ssize_t os_write(int fd, const char* bytes, std::size_t size) {
-    if (failing(OsCall::write)) return errno == 0 ? 0 : -1;
-    return ::write(fd, bytes, size);
-}
-
-int os_fsync(int fd) {
-    if (failing(OsCall::fsync)) return -1;
-    return ::fsync(fd);
-}
-
-int os_close(int fd) {
-    if (failing(OsCall::close)) {
-        const int error = errno;
-        ::close(fd);  // the descriptor is gone either way, as on Linux
-        errno = error;
-        return -1;
-    }
-    return ::close(fd);
+    return os::open(path.c_str(), flags, mode);
 }
 
 int os_rename(const std::string& from, const std::string& to) {
-    if (failing(OsCall::rename)) return -1;
-    return ::rename(from.c_str(), to.c_str());
+    return os::rename(from.c_str(), to.c_str());
 }
 
 // ---- From the operating system's errors to DOS's.
@@ -159,20 +108,7 @@ void clear_non_blocking(int fd) {
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-std::string temporary_name(const std::string& target) {
-    static unsigned counter = 0;
-    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
-
 }  // namespace
-
-void fail_os_call(OsCall call, int skip, int os_error) {
-    armed_failure = ArmedFailure{true, call, skip, os_error};
-}
-
-void clear_os_call_failure() {
-    armed_failure = ArmedFailure{};
-}
 
 DosFile::~DosFile() {
     drop();
@@ -188,7 +124,9 @@ void DosFile::drop() {
 
 int DosFile::open_for_reading(const std::string& name) {
     drop();
-    const int fd = os_open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const std::string path = existing_path(name);
+    // Without waiting: a pipe's open would wait for a writer, a device's for who knows what.
+    const int fd = os_open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return dos_error_for(errno, Doing::opening);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
@@ -196,12 +134,17 @@ int DosFile::open_for_reading(const std::string& name) {
         ::close(fd);
         return dos_error_for(error, Doing::opening);
     }
-    if (S_ISDIR(st.st_mode)) {  // DOS opens no folder as a file
+    if (!S_ISREG(st.st_mode)) {  // a folder, a pipe, a device: no file of the program's
         ::close(fd);
         return dos_error::access_denied;
     }
     clear_non_blocking(fd);
     fd_ = fd;
+    std::string target;
+    bool exists = false;
+    if (resolve_target(path, target, st, exists) == dos_error::none) {
+        remove_abandoned_temporaries(target);
+    }
     return dos_error::none;
 }
 
@@ -210,22 +153,11 @@ int DosFile::create(const std::string& name) {
     std::string target;
     struct stat old {};
     bool exists = false;
-    if (const int error = resolve_target(name, target, old, exists)) return error;
-
-    const auto open_in_place = [this, &target](int extra_flags) {
-        const int fd =
-            os_open(target, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | extra_flags, 0666);
-        if (fd < 0) return dos_error_for(errno, Doing::creating);
-        clear_non_blocking(fd);
-        fd_ = fd;
-        target_ = target;
-        return dos_error::none;
-    };
+    if (const int error = resolve_target(existing_path(name), target, old, exists)) return error;
 
     if (exists) {
-        if (S_ISDIR(old.st_mode)) return dos_error::access_denied;
-        // A device or a pipe is written as it is: there is no file to keep.
-        if (!S_ISREG(old.st_mode)) return open_in_place(O_NONBLOCK);
+        // Only a regular file is replaced: a folder, a device or a pipe holds nothing to keep.
+        if (!S_ISREG(old.st_mode)) return dos_error::access_denied;
         // DOS's read-only attribute is the missing owner write bit, whoever runs the program.
         if ((old.st_mode & S_IWUSR) == 0) return dos_error::access_denied;
         // A file that this user may not write stays, even where the folder would let it go.
@@ -234,13 +166,13 @@ int DosFile::create(const std::string& name) {
         }
     }
 
+    // The new file is always written beside the old one: a folder that takes no new file is
+    // access denied, and the old file stays as it was.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = temporary_name(target);
         const int fd = os_open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            // A folder that takes no new file: the writable old file is rewritten in place.
-            if ((errno == EACCES || errno == EPERM) && exists) return open_in_place(0);
             return dos_error_for(errno, Doing::creating);
         }
         fd_ = fd;
@@ -266,7 +198,7 @@ int DosFile::read(char* buffer, std::size_t size, std::size_t& count) {
     count = 0;
     if (fd_ < 0) return dos_error::invalid_handle;
     for (;;) {
-        const ssize_t n = os_read(fd_, buffer, size);
+        const ssize_t n = os::read(fd_, buffer, size);
         if (n >= 0) {
             count = static_cast<std::size_t>(n);
             return dos_error::none;
@@ -278,7 +210,7 @@ int DosFile::read(char* buffer, std::size_t size, std::size_t& count) {
 int DosFile::write(std::string_view bytes) {
     if (fd_ < 0) return dos_error::invalid_handle;
     while (!bytes.empty()) {
-        const ssize_t n = os_write(fd_, bytes.data(), bytes.size());
+        const ssize_t n = os::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             return dos_error_for(errno, Doing::writing);
@@ -293,14 +225,14 @@ int DosFile::close() {
     if (fd_ < 0) return dos_error::invalid_handle;
     const bool created = !target_.empty();
     // The bytes reach the disk before the new file takes the old one's name.
-    if (created && os_fsync(fd_) != 0 && errno != EINVAL) {
+    if (created && os::fsync(fd_) != 0 && errno != EINVAL) {
         const int error = dos_error_for(errno, Doing::writing);
         drop();
         return error;
     }
     const int fd = fd_;
     fd_ = -1;
-    if (os_close(fd) != 0) {
+    if (os::close(fd) != 0) {
         const int error = dos_error_for(errno, created ? Doing::writing : Doing::reading);
         drop();
         return error;
@@ -319,13 +251,18 @@ int DosFile::close() {
             drop();
             return error;
         }
-        const bool synced = os_fsync(folder) == 0 || errno == EINVAL;
+        const bool synced = os::fsync(folder) == 0 || errno == EINVAL;
         const int sync_error = errno;
         ::close(folder);
         if (!synced) {
             drop();
             return dos_error_for(sync_error, Doing::writing);
         }
+        // A host that keeps the file elsewhere as well (the page's store) keeps it now; its
+        // failure is this close's.
+        const std::string replaced = target_;
+        target_.clear();
+        return machine().host != nullptr ? host().file_replaced(replaced) : dos_error::none;
     }
     target_.clear();
     return dos_error::none;

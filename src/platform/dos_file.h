@@ -1,5 +1,6 @@
-// DOS file services for the settings file, with DOS error numbers: open for reading, create,
-// read, write and close of one file in the current directory.
+// DOS file services for the program's files, with DOS error numbers: open for reading, create,
+// read, write and close of one file. Names have no case, as on DOS: a name that the folder does
+// not hold is found as the one it holds that differs only in ASCII case (dos_names.h).
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,8 @@ inline constexpr int general_failure = 162;
 // A created file replaces its name only when it is closed: the bytes go to a temporary file in
 // the same folder, which close() syncs and renames over the old file. Until then, and whenever
 // a step fails, the old file stays exactly as it was; a created file that is destroyed unclosed
-// (the program ended part of the way through) is dropped.
+// (the program ended part of the way through) is dropped. Only regular files are opened or
+// replaced; a folder, a device or a pipe is access denied at once.
 class DosFile {
   public:
     DosFile() = default;
@@ -39,11 +41,13 @@ class DosFile {
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
 
-    // Opens an existing file for reading only; it is never created or changed.
+    // Opens an existing file for reading only; it is never created or changed. Temporary files
+    // beside it that writers no longer running left behind are removed.
     int open_for_reading(const std::string& name);
     // Creates the file as an ordinary one, to replace any file of that name at close(). A
     // symbolic link's target is the file replaced; a file without the owner's write bit is
-    // access denied.
+    // access denied, and so is a folder that takes no new file (the old one is never written
+    // in place).
     int create(const std::string& name);
 
     // Reads up to size bytes; count is 0 at the end of the file.
@@ -58,7 +62,7 @@ class DosFile {
 
     int fd_ = -1;
     std::string target_;     // a created file: the name it replaces
-    std::string temporary_;  // a created file written beside its target; empty when in place
+    std::string temporary_;  // a created file: the file it is written to, beside its target
 };
 
 }  // namespace pelzak

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dos_file.h"
 #include "platform/font_8x8.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
@@ -101,13 +102,16 @@ std::string driver_file_path(std::string_view path) {
     return name;
 }
 
-// The driver file is ours: its signature line, then "version N".
+// The driver file is ours: its signature line, then "version N". Opened as the settings file
+// is: only a regular file, without waiting, its name in any case.
 int check_driver_file(const std::string& name) {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) return gr_file_not_found;
+    DosFile file;
+    if (file.open_for_reading(name) != dos_error::none) return gr_file_not_found;
     char buffer[64] = {};
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, f);
-    std::fclose(f);
+    std::size_t got = 0;
+    const int error = file.read(buffer, sizeof buffer - 1, got);
+    file.close();
+    if (error != dos_error::none) return gr_file_not_found;
     const std::string_view content(buffer, got);
     const std::string version = "version " + std::to_string(bgi_version) + "\r\n";
     if (content.substr(0, bgi_signature.size()) != bgi_signature ||

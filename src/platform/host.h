@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace pelzak {
@@ -83,6 +84,14 @@ class Host {
 
     // Bytes for the PC's text screen (the terminal), line ends included.
     virtual void text_out(std::string_view bytes) = 0;
+
+    // A created file has just been put in place under this name (the close of a DosFile). A
+    // host that keeps files elsewhere as well (the page's store) keeps it now. Returns a DOS
+    // error number, which becomes the close's outcome (0: kept).
+    virtual int file_replaced(const std::string& path) {
+        (void)path;
+        return 0;
+    }
 
     // One line per traced platform call, without its line end; only asked for when tracing().
     virtual bool tracing() const { return false; }

@@ -56,7 +56,7 @@ bool drain_input() {
                 if (m.mouse.installed) m.mouse.buttons = e.buttons;
                 break;
             case InputEvent::Kind::close:
-                end_program(exit_normal);
+                request_close();
         }
     }
     return any;

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <utility>
+
 #include "platform/machine.h"
 #include "platform/process_end.h"
 
@@ -7,6 +9,29 @@ namespace pelzak {
 
 void add_exit_action(ExitAction action) {
     machine().exit_actions.push_back(action);
+}
+
+namespace {
+CloseGuard* innermost_guard = nullptr;
+}
+
+CloseGuard::CloseGuard(std::function<void()> action)
+    : action_(std::move(action)), outer_(innermost_guard) {
+    innermost_guard = this;
+}
+
+CloseGuard::~CloseGuard() {
+    innermost_guard = outer_;
+}
+
+void request_close() {
+    if (innermost_guard != nullptr) {
+        // Taken out first: an action that itself ends the program never runs twice.
+        const std::function<void()> action = std::move(innermost_guard->action_);
+        innermost_guard->action_ = nullptr;
+        if (action) action();
+    }
+    end_program(exit_normal);
 }
 
 void end_program(int status) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace pelzak {
@@ -28,6 +29,27 @@ void add_exit_action(ExitAction action);
 
 // Ends the program with a run-time error: the report line, the error number as the status.
 [[noreturn]] void run_time_error(int number, CodeLocation where);
+
+// The platform's answer to a host's close request: the innermost CloseGuard's action runs once,
+// then the program ends with exit status 0.
+[[noreturn]] void request_close();
+
+// What a screen must still do if the player asks the program to close (the window's close
+// button, a request to end the process) while it runs. While a guard lives, a close request
+// first runs its action, then ends the program with exit status 0; the action may end it in
+// its own way instead (a failed save). Without a guard a close ends the program at once.
+class CloseGuard {
+  public:
+    explicit CloseGuard(std::function<void()> action);
+    ~CloseGuard();
+    CloseGuard(const CloseGuard&) = delete;
+    CloseGuard& operator=(const CloseGuard&) = delete;
+
+  private:
+    friend void request_close();
+    std::function<void()> action_;
+    CloseGuard* outer_;
+};
 
 // Writes bytes on the PC's text screen.
 void write_text(std::string_view bytes);

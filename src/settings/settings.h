@@ -1,4 +1,4 @@
-// The one program-wide settings record and the file that keeps it between runs.
+// The one program-wide settings record; settings_file.h keeps it between runs.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +18,5 @@ struct Settings {
 };
 
 extern Settings settings;
-
-// Fills settings from "pelzak.ini" in the current directory, or ends the program with a
-// run-time error.
-void load_settings();
-// Writes the five stored fields as the whole new "pelzak.ini", or ends the program with a
-// run-time error.
-void save_settings();
 
 }  // namespace pelzak

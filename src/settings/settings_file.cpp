@@ -1,3 +1,5 @@
+#include "settings/settings_file.h"
+
 #include <string>
 #include <string_view>
 
@@ -5,7 +7,6 @@
 #include "platform/process.h"
 #include "settings/decimal_text.h"
 #include "settings/io_sites.h"
-#include "settings/settings.h"
 #include "settings/text_reader.h"
 
 namespace pelzak {

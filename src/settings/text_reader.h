@@ -12,7 +12,9 @@
 namespace pelzak {
 
 // Every operation returns a DOS error number (0: done). The file passes through a buffer of a
-// fixed size, so a file of any length reads in the same little memory.
+// fixed size, so a file of any length reads in the same little memory. The text ends after the
+// file's first MiB: a settings file of the program's own is a few hundred bytes, and no file,
+// however large, makes the start slow.
 class TextReader {
   public:
     explicit TextReader(DosFile& file);
@@ -36,11 +38,13 @@ class TextReader {
     int skip_line();
 
     static constexpr std::size_t buffer_size = 16384;
+    static constexpr std::size_t max_text_bytes = std::size_t{1} << 20;
 
     DosFile& file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    std::size_t bytes_read_ = 0;
     bool file_ended_ = false;
 };
 

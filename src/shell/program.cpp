@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "shell/main_menu.h"
 #include "shell/main_screen.h"
 

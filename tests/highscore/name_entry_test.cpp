@@ -2,6 +2,7 @@
 // new best result and the settings file it writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,45 @@ TEST(NameEntry, WritesAnEmptyName) {
     const Entered e = enter("key Enter\n");
     ASSERT_EQ(e.run.status, 0);
     EXPECT_EQ(dir.read("pelzak.ini"), test::settings_bytes("Tak", 4, 3, "", 120));
+}
+
+// A close while the name is typed keeps the score with the name as typed so far, as Enter would;
+// the program then ends with status 0. Ctrl-Break still ends it at once, writing nothing.
+TEST(NameEntry, ACloseKeepsTheScoreWithTheNameTypedSoFar) {
+    struct CloseCase {
+        const char* script;
+        int status;
+        const char* name;  // nullptr: the file stays as it was
+    };
+    const CloseCase cases[] = {
+        {"close\n", 0, ""},
+        {"type Ol\nwait 10\nclose\n", 0, "Ol"},
+        {"type Ola\nkey Backspace Up F1\nwait 10\nclose\n", 0, "Ol"},
+        {"type Zenobiusz Kowalski\nwait 10\nclose\n", 0, "Zenobiusz Ko"},
+        {"type Ola\nkey Enter\nwait 10\nclose\n", 0, "Ola"},  // after the entry: as entered
+        {"type Ola\nkey Ctrl+Break\nwait 10\nclose\n", 255, nullptr},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameDir dir;
+        dir.write("pelzak.ini", "old");
+        const Entered e = enter(c.script);
+        EXPECT_EQ(e.run.status, c.status);
+        EXPECT_FALSE(e.run.script_ended);
+        EXPECT_EQ(dir.read("pelzak.ini"),
+                  c.name ? test::settings_bytes("Tak", 4, 3, c.name, 120) : "old");
+    }
+}
+
+// The save that a close asks for fails as any other: the run-time error, the file unchanged.
+TEST(NameEntry, ACloseWhoseSaveFailsEndsWithTheWriteError) {
+    GameDir dir;
+    dir.write("pelzak.ini", "old");
+    std::filesystem::permissions("pelzak.ini", std::filesystem::perms(0444));
+    const Entered e = enter("type Ola\nwait 10\nclose\n");
+    EXPECT_EQ(e.run.status, 5);
+    EXPECT_EQ(e.run.text, "Runtime error 005 at 0158:01B4.\r\n");
+    EXPECT_EQ(dir.read("pelzak.ini"), "old");
 }
 
 }  // namespace

@@ -50,5 +50,30 @@ TEST(OptionsFile, CtrlBreakEndsTheProgramWithoutWritingTheFile) {
     EXPECT_EQ(dir.read("pelzak.ini"), stale);
 }
 
+// A close while the dialog is open saves the values as shown, as Esc would, then the program
+// ends with status 0. A change not yet shown (a button still held) is not made.
+TEST(OptionsFile, ACloseSavesTheValuesAsShown) {
+    struct CloseCase {
+        const char* script;
+        Settings saved;
+    };
+    const CloseCase cases[] = {
+        {"close\n", options_of("Tak", 7, 4)},
+        {"key Enter Down Right Down Left\nwait 10\nclose\n", options_of("Nie", 8, 3)},
+        {"mouse 200 222\nwait 10\npress left\nwait 10\nclose\n", options_of("Tak", 7, 4)},
+        {"click 200 222\nwait 10\nclose\n", options_of("Tak", 6, 4)},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameDir dir;
+        dir.write("pelzak.ini", stale);
+        const DialogRun run = run_dialog(c.script, options_of("Tak", 7, 4));
+        EXPECT_EQ(run.sim.status, 0);
+        EXPECT_EQ(run.sim.text, "");
+        EXPECT_EQ(dir.read("pelzak.ini"),
+                  settings_bytes(c.saved.soundText, c.saved.level, c.saved.countdown, "Ala", 120));
+    }
+}
+
 }  // namespace
 }  // namespace pelzak

@@ -76,22 +76,23 @@ ino_t inode_of(const char* path) {
 }
 
 // Tests and CI run as root, whom no folder refuses: the saves here run as another user.
-TEST(SaveAsAnotherUser, FolderWithoutRoomForAFileRewritesTheWritableFileInPlace) {
+TEST(SaveAsAnotherUser, FolderWithoutRoomForAFileIsAccessDeniedAndTheFileStaysByteForByte) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     GameDir dir;
     fs::permissions(dir.path(), fs::perms(0755));  // nobody may make no file here
     dir.write("pelzak.ini", previous_file);
-    ASSERT_EQ(chown("pelzak.ini", nobody, nobody), 0);
+    ASSERT_EQ(chown("pelzak.ini", nobody, nobody), 0);  // but may write this one
     const ino_t before = inode_of("pelzak.ini");
 
-    EXPECT_EQ(status_of_save_as_nobody(), "status 0");
-    EXPECT_EQ(dir.read("pelzak.ini"), settings_bytes("Tak", 5, 3, "Ala", 120));
+    EXPECT_EQ(status_of_save_as_nobody(), "status 5");
+    EXPECT_EQ(dir.read("pelzak.ini"), previous_file);
     EXPECT_EQ(inode_of("pelzak.ini"), before);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"EGAVGA.BGI", "pelzak.ini"}));
 
-    // Without the file there is nothing to rewrite: access denied.
+    // Without the file, the same.
     fs::remove("pelzak.ini");
     EXPECT_EQ(status_of_save_as_nobody(), "status 5");
-    EXPECT_FALSE(fs::exists("pelzak.ini"));
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"EGAVGA.BGI"});
 }
 
 TEST(SaveAsAnotherUser, FileThatTheUserMayNotWriteStaysEvenInAnOpenFolder) {
@@ -200,11 +201,58 @@ TEST(SaveKilled, AKillDuringSavesLeavesAWholeFileEveryTime) {
             << bytes;
         ASSERT_EQ(fs::status("pelzak.ini").permissions(), fs::perms(0640));
     }
-    // A kill can leave the temporary file it was writing, and nothing else.
+    // A kill can leave the temporary file it was writing, and nothing else; the next start
+    // removes them all, since their writers are gone.
     for (const auto& name : names_in(dir.path())) {
         if (name == "EGAVGA.BGI" || name == "pelzak.ini") continue;
         EXPECT_TRUE(name.starts_with("pelzak.ini.tmp-")) << name;
     }
+    EXPECT_EQ(test::load_here().run.status, 0);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"EGAVGA.BGI", "pelzak.ini"}));
+}
+
+// A process id that no process has: a child's, once it has ended and been waited for.
+pid_t ended_process() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// The start removes what a writer that is gone left behind, and nothing else: not a running
+// writer's file (another game in the same folder saving right now), nor a name that only looks
+// like a leftover.
+TEST(Leftovers, AStartRemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
+    GameDir dir;
+    dir.write("pelzak.ini", previous_file);
+    const std::string gone = std::to_string(ended_process());
+    const std::string running = std::to_string(getpid());
+    const std::set<std::string> removed{"pelzak.ini.tmp-" + gone + "-0",
+                                        "pelzak.ini.tmp-" + gone + "-17"};
+    const std::set<std::string> kept{
+        "pelzak.ini.tmp-" + running + "-0",  // a running writer's
+        "pelzak.ini.tmp-1-0",                // init's: running, whoever it is
+        "pelzak.ini.tmp-" + gone,            // not the pattern
+        "pelzak.ini.tmp-" + gone + "-",
+        "pelzak.ini.tmp-" + gone + "-0.bak",
+        "pelzak.ini.tmp--" + gone + "-0",
+        "pelzak.ini.tmp-0-0",
+        "pelzak.ini.tmp-99999999999999999999-0",
+        "other.ini.tmp-" + gone + "-0",
+        "pelzak.ini.new",
+    };
+    for (const auto& name : removed)
+        dir.write(name, "x");
+    for (const auto& name : kept)
+        dir.write(name, "x");
+    fs::create_directory("pelzak.ini.tmp-" + gone + "-1");  // a folder is never removed
+
+    const auto load = test::load_here();
+    EXPECT_EQ(load.run.status, 0) << load.run.text;
+    std::set<std::string> expected = kept;
+    expected.insert({"EGAVGA.BGI", "pelzak.ini", "pelzak.ini.tmp-" + gone + "-1"});
+    EXPECT_EQ(names_in(dir.path()), expected);
+    EXPECT_EQ(dir.read("pelzak.ini"), previous_file);
 }
 
 }  // namespace

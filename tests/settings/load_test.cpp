@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/dos_file.h"
-#include "platform/dos_file_faults.h"
 #include "settings/io_sites.h"
 #include "settings_runs.h"
 #include "support/game_dir.h"
+#include "support/os_call_faults.h"
 
 namespace pelzak {
 namespace {
@@ -168,16 +169,33 @@ INSTANTIATE_TEST_SUITE_P(
         bad_level("byte_127", "7\x7F")),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LoadErrors, MissingFileIsError2AndAFolderOfThatNameIs5) {
+TEST(LoadErrors, MissingFileIsError2) {
     GameDir dir;
-    auto load = load_here();
+    const auto load = load_here();
     EXPECT_EQ(load.run.status, 2);
     EXPECT_EQ(load.run.text, error_report(2, io_site::open));
+}
 
-    std::filesystem::create_directory("pelzak.ini");
-    load = load_here();
-    EXPECT_EQ(load.run.status, 5);
-    EXPECT_EQ(load.run.text, error_report(5, io_site::open));
+// Only a regular file is read: anything else of that name is access denied at once. Read as
+// files, /dev/zero would never end and a pipe without a writer would never open.
+TEST(LoadErrors, AnythingButARegularFileIsError5AtOnce) {
+    struct Target {
+        const char* name;
+        void (*make)();
+    };
+    const Target targets[] = {
+        {"a folder", [] { std::filesystem::create_directory("pelzak.ini"); }},
+        {"a pipe", [] { ASSERT_EQ(mkfifo("pelzak.ini", 0644), 0); }},
+        {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "pelzak.ini"); }},
+    };
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.name);
+        GameDir dir;
+        target.make();
+        const auto load = load_here();
+        EXPECT_EQ(load.run.status, 5);
+        EXPECT_EQ(load.run.text, error_report(5, io_site::open));
+    }
 }
 
 long peak_memory_kb() {
@@ -186,9 +204,9 @@ long peak_memory_kb() {
     return usage.ru_maxrss;
 }
 
-// A line of a gigabyte (sparse: its middle is zero bytes) yields its first 255 bytes and is
-// passed over in small pieces; the section behind it still loads.
-TEST(LoadLargeFile, GigabyteLineIsReadThroughASmallBuffer) {
+// A file of a gigabyte (sparse: its middle is zero bytes) is read as its first MiB, through a
+// small buffer: its first line yields 255 bytes, and the section behind the gap is never seen.
+TEST(LoadLargeFile, GigabyteFileIsReadAsItsFirstMebibyteInLittleMemory) {
     GameDir dir;
     {
         std::ofstream out("pelzak.ini", std::ios::binary);
@@ -200,9 +218,40 @@ TEST(LoadLargeFile, GigabyteLineIsReadThroughASmallBuffer) {
     const long before_kb = peak_memory_kb();
     const auto load = load_here();
     EXPECT_EQ(load.run.status, 0) << load.run.text;
-    EXPECT_EQ(load.loaded, (Stored{"Tak" + std::string(252, '\0'), 5, 0, "", 0}));
+    EXPECT_EQ(load.loaded, (Stored{"Tak" + std::string(252, '\0'), 0, 0, "", 0}));
     EXPECT_LT(peak_memory_kb() - before_kb, 64 * 1024);
     std::filesystem::remove("pelzak.ini");
+}
+
+// The text ends after exactly 1048576 bytes: a number cut there reads as what came before.
+TEST(LoadLargeFile, TheTextEndsAfterTheFirstMebibyte) {
+    constexpr std::size_t mebibyte = 1 << 20;
+    const std::string section = "[Poziom]\r\n57\r\n";
+    struct Case {
+        std::size_t section_start;
+        int level;
+    };
+    const Case cases[] = {
+        {mebibyte - section.size(), 57},     // the whole section inside
+        {mebibyte - section.size() + 3, 5},  // "7" and the line end beyond
+        {mebibyte - section.size() + 4, 0},  // the whole number beyond
+        {mebibyte, 0},                       // the section beyond
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section_start);
+        GameDir dir;
+        // Lines of filler in front, each ending in CR LF.
+        std::string bytes;
+        while (bytes.size() < c.section_start) {
+            const std::size_t line = std::min<std::size_t>(1000, c.section_start - bytes.size());
+            bytes += std::string(line - 2, 'x') + "\r\n";
+        }
+        ASSERT_EQ(bytes.size(), c.section_start);
+        dir.write("pelzak.ini", bytes + section + "[Odliczanie]\r\n4\r\n");
+        const auto load = load_here();
+        EXPECT_EQ(load.run.status, 0) << load.run.text;
+        EXPECT_EQ(load.loaded, (Stored{"", c.level, 0, "", 0}));
+    }
 }
 
 struct ReadFault {

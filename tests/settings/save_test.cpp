@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/dos_file.h"
-#include "platform/dos_file_faults.h"
 #include "settings/io_sites.h"
 #include "settings_runs.h"
 #include "support/game_dir.h"
+#include "support/os_call_faults.h"
 
 namespace pelzak {
 namespace {
@@ -116,34 +116,46 @@ TEST(SaveTarget, ThroughASymbolicLinkTheFileItPointsAtIsReplaced) {
     EXPECT_EQ(dir.read("keep/real.ini"), test::settings_bytes("Nie", 1, 2, "", 0));
 }
 
-TEST(SaveTarget, ReadOnlyFileOrAFolderOfThatNameIsAccessDeniedAndStays) {
+TEST(SaveTarget, ReadOnlyFileIsAccessDeniedAndStays) {
     GameDir dir;
     dir.write("pelzak.ini", previous_file);
     fs::permissions("pelzak.ini", fs::perms(0444));  // the owner may not write, even as root
-    auto run = save_here({"Tak", 5, 3, "Ala", 120});
+    const auto run = save_here({"Tak", 5, 3, "Ala", 120});
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.text, error_report(5, io_site::create));
     EXPECT_EQ(dir.read("pelzak.ini"), previous_file);
     EXPECT_EQ(permissions_of("pelzak.ini"), fs::perms(0444));
     EXPECT_EQ(names_in(dir.path()), only_the_game_files);
-
-    fs::remove("pelzak.ini");
-    fs::create_directory("pelzak.ini");
-    run = save_here({"Tak", 5, 3, "Ala", 120});
-    EXPECT_EQ(run.status, 5);
-    EXPECT_EQ(run.text, error_report(5, io_site::create));
-    EXPECT_TRUE(fs::is_directory("pelzak.ini"));
 }
 
-// A device is written as it is; one that is always full gives the full disk's error.
-TEST(SaveTarget, FullDeviceIsError101AtTheFirstLine) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    GameDir dir;
-    fs::create_symlink("/dev/full", "pelzak.ini");
-    const auto run = save_here({"Tak", 5, 3, "Ala", 120});
-    EXPECT_EQ(run.status, 101);
-    EXPECT_EQ(run.text, error_report(101, io_site::sound_header_write));
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+// Only a regular file is replaced: whatever else has the name is access denied at once, and
+// stays what it was (a pipe without a reader would have held the save up for good).
+TEST(SaveTarget, AnythingButARegularFileIsAccessDeniedAtOnce) {
+    struct Target {
+        const char* name;
+        void (*make)();
+        bool (*still_there)();
+    };
+    const Target targets[] = {
+        {"a folder", [] { fs::create_directory("pelzak.ini"); },
+         [] { return fs::is_directory("pelzak.ini"); }},
+        {"a pipe", [] { ASSERT_EQ(mkfifo("pelzak.ini", 0644), 0); },
+         [] { return fs::is_fifo("pelzak.ini"); }},
+        {"a link to /dev/full", [] { fs::create_symlink("/dev/full", "pelzak.ini"); },
+         [] { return fs::is_character_file("pelzak.ini"); }},
+        {"a link to /dev/null", [] { fs::create_symlink("/dev/null", "pelzak.ini"); },
+         [] { return fs::is_character_file("pelzak.ini"); }},
+    };
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.name);
+        GameDir dir;
+        target.make();
+        const auto run = save_here({"Tak", 5, 3, "Ala", 120});
+        EXPECT_EQ(run.status, 5);
+        EXPECT_EQ(run.text, error_report(5, io_site::create));
+        EXPECT_TRUE(target.still_there());
+        EXPECT_EQ(names_in(dir.path()), only_the_game_files);
+    }
 }
 
 struct WriteFault {

@@ -9,6 +9,7 @@
 
 #include "settings/io_sites.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "support/run_with.h"
 
 namespace pelzak::test {

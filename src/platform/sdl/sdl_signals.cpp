@@ -33,11 +33,13 @@ SignalWatch::SignalWatch() {
     terminated.store(false);
     install(SIGINT, on_interrupt, previous_int_);
     install(SIGTERM, on_terminate, previous_term_);
+    install(SIGHUP, on_terminate, previous_hup_);  // the terminal went away: end as on SIGTERM
 }
 
 SignalWatch::~SignalWatch() {
     sigaction(SIGINT, &previous_int_, nullptr);
     sigaction(SIGTERM, &previous_term_, nullptr);
+    sigaction(SIGHUP, &previous_hup_, nullptr);
 }
 
 bool SignalWatch::take_interrupt() {

@@ -1,5 +1,6 @@
 // Signals from outside the window: SIGINT (Ctrl+C in the terminal) is the PC's Ctrl-Break, and
-// SIGTERM asks the program to end the way closing the window does.
+// SIGTERM (and SIGHUP, the terminal gone) asks the program to end the way closing the window
+// does.
 #pragma once
 
 #include <csignal>
@@ -20,6 +21,7 @@ class SignalWatch {
   private:
     struct sigaction previous_int_ {};
     struct sigaction previous_term_ {};
+    struct sigaction previous_hup_ {};
 };
 
 }  // namespace pelzak::sdl

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/dos_file.h"
 #include "platform/web/browser_calls.h"
 #include "platform/web/cp852_unicode.h"
 
@@ -200,20 +201,20 @@ void WebHost::yield_to_browser(int ms, bool wake_on_input) {
     last_yield_us_ = now_us();
 }
 
-void WebHost::sync_stored_file() {
+int WebHost::file_replaced(const std::string&) {
     switch (stored_.sync()) {
         case StoredFile::Sync::unchanged:
         case StoredFile::Sync::stored:
-            return;
+            return dos_error::none;
         case StoredFile::Sync::store_full:
-            run_time_error(101, config_.store_failure_site);
+            return dos_error::disk_write_error;
         case StoredFile::Sync::store_failed:
-            run_time_error(150, config_.store_failure_site);
+            break;
     }
+    return dos_error::write_protected;
 }
 
 void WebHost::poll(bool idle) {
-    sync_stored_file();
     idle_polls_ = idle && events_.empty() ? idle_polls_ + 1 : 0;
     if (idle_polls_ >= idle_polls_before_rest) {
         yield_to_browser(idle_rest_ms, true);
@@ -223,7 +224,6 @@ void WebHost::poll(bool idle) {
 }
 
 void WebHost::wait_until(std::int64_t deadline_us) {
-    sync_stored_file();
     idle_polls_ = 0;
     for (;;) {
         const std::int64_t left = deadline_us - now_us();

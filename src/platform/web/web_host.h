@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/host.h"
-#include "platform/process.h"
 #include "platform/web/canvas_picture.h"
 #include "platform/web/stored_file.h"
 #include "platform/web/web_keys.h"
@@ -18,8 +17,6 @@ namespace pelzak::web {
 
 struct WebConfig {
     std::string stored_file = "pelzak.ini";
-    // Where a refused store is reported: the program's save of that file.
-    CodeLocation store_failure_site{};
 };
 
 class WebHost final : public Host {
@@ -50,6 +47,9 @@ class WebHost final : public Host {
     bool has_mouse() override { return true; }
     void speaker(bool on, std::uint16_t divisor) override;
     void text_out(std::string_view bytes) override { text_ += bytes; }
+    // Stores the replaced settings file; a store that refuses it fails the file's close, as a
+    // full disk (101) or a failing device (150) would.
+    int file_replaced(const std::string& path) override;
 
     // The browser's events, from the HTML5 callbacks.
     bool on_key_down(const BrowserKey& key);
@@ -64,8 +64,6 @@ class WebHost final : public Host {
     // Hands control to the browser: the picture first, then up to ms milliseconds of rest.
     void yield_to_browser(int ms, bool wake_on_input);
     void present();
-    // Stores a changed settings file; a refusal ends the program with the run-time error.
-    void sync_stored_file();
 
     WebConfig config_;
     StoredFile stored_;

@@ -6,7 +6,6 @@
 
 #include "platform/run.h"
 #include "platform/web/web_host.h"
-#include "settings/io_sites.h"
 #include "shell/program.h"
 
 namespace {
@@ -22,9 +21,6 @@ constexpr std::string_view first_settings =
 int main() {
     if (::chdir(game_folder) != 0) std::perror(game_folder);
     pelzak::web::WebConfig config;
-    // A store that refuses the new file fails the save, as a full disk fails the file's close.
-    config.store_failure_site =
-        pelzak::CodeLocation{pelzak::settings_segment, pelzak::io_site::close_after_writing};
     pelzak::web::WebHost host(config);
     if (!host.bring_in_stored_file(first_settings)) std::perror(config.stored_file.c_str());
     const int status = pelzak::run_program(host, pelzak::program_main);

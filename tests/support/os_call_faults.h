@@ -1,5 +1,6 @@
 // A seam for tests: makes one operating-system call under the DOS file services fail, so that
-// a full disk or a failing device can be shown without one.
+// a full disk or a failing device can be shown without one. Linking os_call_faults.cpp into a
+// test program puts its versions of the calls in place of the program's own.
 #pragma once
 
 namespace pelzak {
