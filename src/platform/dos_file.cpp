@@ -19,7 +19,11 @@ namespace {
 // ---- The operating system's calls that a test may make fail (os_calls.h).
 
 int os_open(const std::string& path, int flags, mode_t mode = 0) {
-    return os::open(path.c_str(), flags, mode);
+    int fd;
+    do {
+        fd = os::open(path.c_str(), flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 int os_rename(const std::string& from, const std::string& to) {

@@ -9,8 +9,7 @@
 
 namespace pelzak::os {
 
-// Each returns what the call of that name returns, with errno set on failure; open retries
-// when a signal cuts it short.
+// Each returns what the call of that name returns, with errno set on failure.
 int open(const char* path, int flags, mode_t mode);
 ssize_t read(int fd, char* buffer, std::size_t size);
 ssize_t write(int fd, const char* bytes, std::size_t size);

@@ -50,11 +50,7 @@ namespace os {
 
 int open(const char* path, int flags, mode_t mode) {
     if (failing(OsCall::open)) return -1;
-    int fd;
-    do {
-        fd = ::open(path, flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return ::open(path, flags, mode);
 }
 
 ssize_t read(int fd, char* buffer, std::size_t size) {
