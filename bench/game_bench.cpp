@@ -13,10 +13,10 @@
 #include "game/game_turns.h"
 #include "platform/run.h"
 #include "platform/sim/sim_host.h"
-#include "platform/sim/sim_run.h"
 #include "settings/settings.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
+#include "support/sim_run.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/run.h"
 #include "platform/sim/sim_host.h"
-#include "shell/main_screen.h"
+#include "screen/play_area.h"
 #include "shell/program.h"
 
 namespace {

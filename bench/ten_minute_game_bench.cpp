@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/sim/sim_run.h"
+#include "support/sim_run.h"
 
 namespace {
 

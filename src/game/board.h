@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/colours.h"
+
 namespace pelzak {
 
 inline constexpr int board_size = 21;  // cells per side, positions 1 to 21
@@ -66,11 +68,11 @@ inline constexpr int cell_top(int row) {
 }
 inline constexpr int cell_extent = 21;  // pixels per side of a square
 
-inline constexpr int snake_colour = 14;
+inline constexpr int snake_colour = colour::yellow;
 
 // Fills the cell's square with 21 horizontal lines in colour, top row first; leaves the colour.
 void draw_cell(CellPos pos, std::int16_t colour);
-// Draws every segment from tail to head with the connectors between them, in colour 14.
+// Draws every segment from tail to head with the connectors between them, in snake_colour.
 void draw_snake(const Board& board, CellPos tail, CellPos head);
 // Removes the tail from the screen and the board; returns the new tail.
 CellPos erase_tail(Board& board, CellPos tail);

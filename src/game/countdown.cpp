@@ -3,19 +3,20 @@
 #include <cstdint>
 #include <string>
 
-#include "game/erase_area.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
+#include "screen/colours.h"
+#include "screen/fill_rows.h"
+#include "screen/play_area.h"
 #include "settings/decimal_text.h"
 #include "settings/settings.h"
-#include "shell/main_screen.h"
 
 namespace pelzak {
 
 namespace {
 
-constexpr int label_colour = 14;
+constexpr int label_colour = colour::yellow;
 constexpr int count_x = 300;
 constexpr int count_y = 225;
 constexpr std::uint16_t step_ms = 700;

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-#include "game/erase_area.h"
 #include "game/jingles.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "screen/colours.h"
+#include "screen/fill_rows.h"
 #include "settings/decimal_text.h"
 #include "settings/settings.h"
 
@@ -13,7 +14,7 @@ namespace pelzak {
 
 namespace {
 
-constexpr int score_colour = 7;
+constexpr int score_colour = colour::light_grey;
 
 // 0 to 21, drawn again while 0: a position on the board.
 std::uint8_t random_position() {

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "game/erase_area.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
+#include "screen/colours.h"
+#include "screen/fill_rows.h"
+#include "screen/play_area.h"
 #include "settings/decimal_text.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
-#include "shell/main_screen.h"
 
 namespace pelzak {
 
@@ -27,9 +28,9 @@ constexpr int entry_left = 245;  // x of the first character cell
 constexpr int entry_y = 210;
 constexpr int cursor_y = 218;
 
-constexpr int box_colour = 14;
-constexpr int entry_colour = 15;
-constexpr int result_colour = 7;
+constexpr int box_colour = colour::yellow;
+constexpr int entry_colour = colour::white;
+constexpr int result_colour = colour::light_grey;
 
 void draw_cursor(int x, int colour) {
     setcolor(colour);
@@ -46,19 +47,17 @@ struct NameSlots {
     void take(std::uint8_t code) {
         setcolor(entry_colour);
         outtextxy(x, entry_y, std::string(1, static_cast<char>(code)));
-        draw_cursor(x, 0);
+        draw_cursor(x, colour::black);
         x += 8;
         draw_cursor(x, entry_colour);
         codes[typed++] = code;
     }
 
     void take_back() {
-        draw_cursor(x, 0);
+        draw_cursor(x, colour::black);
         x -= 8;
         draw_cursor(x, entry_colour);
-        setcolor(0);
-        for (int y = entry_y; y <= entry_y + 7; ++y)
-            line(x, y, x + 8, y);
+        erase_area(x, entry_y, x + 8, entry_y + 7);
         codes[--typed] = empty_slot;
     }
 

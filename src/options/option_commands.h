@@ -7,7 +7,7 @@
 namespace pelzak::options {
 
 // A command is coded by the top y of the row that issues it, plus 0, 1 or 2.
-inline constexpr std::int16_t no_command = 1;
+inline constexpr std::int16_t no_command = 0;
 inline constexpr std::int16_t toggle_sound = 195;
 inline constexpr std::int16_t level_down = 215;
 inline constexpr std::int16_t level_up = 216;
@@ -30,7 +30,9 @@ bool is_value_command(std::int16_t command);
 // The row whose value a value command changes.
 std::int16_t row_of(std::int16_t command);
 
-// Changes the value that a value command names, as the command table says.
+// Changes the value that a value command names: the sound between "Tak" and "Nie"; the level or
+// the countdown one down while above 1, one up while below 10, or to the next one, where anything
+// from 10 up becomes 1. Any other command changes nothing.
 void change_value(std::int16_t command);
 
 // The text shown in a value row's field, made afresh from Settings.

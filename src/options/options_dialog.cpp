@@ -10,19 +10,17 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/process.h"
+#include "screen/colours.h"
+#include "screen/fill_rows.h"
+#include "screen/play_area.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
-#include "shell/main_screen.h"
 
 namespace pelzak {
 
 namespace {
 
 using namespace options;
-
-constexpr int black = 0;
-constexpr int red = 4;
-constexpr int yellow = 14;
 
 struct DialogState {
     const std::int16_t barColumn = bar_column;
@@ -38,10 +36,11 @@ void draw_bar(const DialogState& dialog, int colour) {
               dialog.currentRow + bar_height);
 }
 
-// Opening steps 1 to 4; the caller has hidden the pointer already.
+// The box, its title, the four labels and the three values over a cleared play area; the
+// caller has hidden the pointer already.
 void draw_box() {
     clear_play_area();
-    setcolor(yellow);
+    setcolor(colour::yellow);
     rectangle(box_left, box_top, box_right, box_bottom);
     outtextxy(title_x, title_y, title);
     line(box_left, title_line_y, box_right, title_line_y);
@@ -56,20 +55,18 @@ void draw_box() {
 void move_bar(DialogState& dialog) {
     if (dialog.targetRow == dialog.currentRow) return;  // an idle dialog draws nothing
     mouse_hide();
-    draw_bar(dialog, black);
+    draw_bar(dialog, colour::black);
     dialog.currentRow = dialog.targetRow;
-    draw_bar(dialog, red);
+    draw_bar(dialog, colour::red);
     mouse_show();
 }
 
 // Only the changed field is redrawn, with the pointer already hidden. A text wider than the
 // three cells was drawn over the ">" and beyond; clearing stops at the cells, so its tail stays.
 void redraw_value(std::int16_t row) {
-    setcolor(black);
     const int top = row + text_drop;
-    for (int y = top; y < top + value_rows; ++y)
-        line(value_x, y, value_right, y);
-    setcolor(yellow);
+    erase_area(value_x, top, value_right, top + value_rows - 1);
+    setcolor(colour::yellow);
     outtextxy(value_x, top, value_text(row));
 }
 
@@ -177,7 +174,7 @@ void read_keyboard(DialogState& dialog) {
 void run_options_dialog() {
     draw_box();
     DialogState dialog;
-    draw_bar(dialog, red);
+    draw_bar(dialog, colour::red);
     mouse_show();
     {
         // Closed meanwhile, the program saves the values as shown, as Esc would.

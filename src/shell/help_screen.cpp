@@ -2,16 +2,12 @@
 
 #include "platform/graphics.h"
 #include "platform/mouse.h"
-#include "shell/main_screen.h"
+#include "screen/colours.h"
+#include "screen/play_area.h"
 
 namespace pelzak {
 
 namespace {
-
-constexpr int light_green = 10;
-constexpr int light_magenta = 13;
-constexpr int yellow = 14;
-constexpr int black = 0;
 
 constexpr int default_font = 0;
 constexpr int horizontal = 0;
@@ -36,17 +32,17 @@ constexpr const char* greeting =
 void show_help() {
     mouse_hide();
     clear_play_area();
-    setcolor(light_green);
+    setcolor(colour::light_green);
     settextstyle(default_font, horizontal, 2);
     outtextxy(120, 100, title);
     settextstyle(default_font, horizontal, 1);  // every other screen expects size 1
-    setcolor(light_magenta);
+    setcolor(colour::light_magenta);
     outtextxy(130, 200, joke_1);
     outtextxy(130, 220, joke_2);
     outtextxy(130, 240, joke_3);
-    setcolor(yellow);
+    setcolor(colour::yellow);
     outtextxy(100, 360, greeting);
-    setcolor(black);
+    setcolor(colour::black);
     mouse_show();
 }
 

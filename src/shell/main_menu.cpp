@@ -7,14 +7,12 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "screen/colours.h"
 #include "shell/help_screen.h"
 
 namespace pelzak {
 
 namespace {
-
-constexpr int red = 4;
-constexpr int black = 0;
 
 // Rows are named by their top y; the row's text stands 5 pixels lower.
 constexpr std::int16_t first_row = 135;
@@ -56,18 +54,18 @@ void draw_highlight(const MenuState& menu, int colour) {
 void move_highlight(MenuState& menu) {
     if (menu.targetRow == menu.currentRow) return;  // an idle menu draws nothing
     mouse_hide();
-    draw_highlight(menu, black);
+    draw_highlight(menu, colour::black);
     menu.currentRow = menu.targetRow;
-    draw_highlight(menu, red);
+    draw_highlight(menu, colour::red);
     mouse_show();
 }
 
 // A game or the options dialog runs with the highlight erased and the pointer hidden.
 void run_framed(MenuState& menu, void (*command)()) {
     mouse_hide();
-    draw_highlight(menu, black);
+    draw_highlight(menu, colour::black);
     command();
-    draw_highlight(menu, red);
+    draw_highlight(menu, colour::red);
     mouse_show();
 }
 
@@ -128,7 +126,7 @@ void read_keyboard(MenuState& menu) {
 
 void run_main_menu() {
     MenuState menu;
-    draw_highlight(menu, red);
+    draw_highlight(menu, colour::red);
     mouse_show();
     for (;;) {
         move_highlight(menu);

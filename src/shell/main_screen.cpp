@@ -3,16 +3,13 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "screen/colours.h"
 #include "settings/decimal_text.h"
 #include "settings/settings.h"
 
 namespace pelzak {
 
 namespace {
-
-constexpr int yellow = 14;
-constexpr int light_grey = 7;
-constexpr int cyan = 3;
 
 // The credit block; each line ends inside the side panel.
 constexpr const char* author_line = "Zesp\xA2\x88 Pelzak";  // "Zespół Pelzak"
@@ -21,7 +18,7 @@ constexpr const char* contact_line = "pelzak@example.org";
 }  // namespace
 
 void draw_main_screen() {
-    setcolor(yellow);
+    setcolor(colour::yellow);
     rectangle(1, 1, 639, 479);
     line(479, 1, 479, 479);
     outtextxy(520, 10, "Tw\xA2j wynik");  // "Twój wynik"
@@ -34,22 +31,16 @@ void draw_main_screen() {
     outtextxy(515, 200, "4. Pomoc");
     outtextxy(515, 220, "5. Koniec");
     outtextxy(500, 300, "Najlepszy wynik");
-    setcolor(light_grey);
+    setcolor(colour::light_grey);
     outtextxy(500, 330, settings.bestName);
     outtextxy(500, 350, "z wyn. " + decimal_text(settings.bestScore));
-    setcolor(yellow);
+    setcolor(colour::yellow);
     rectangle(479, 320, 639, 370);
     outtextxy(500, 390, "Pelzak ver. 1.0");
     outtextxy(535, 410, "Autor :");
     outtextxy(495, 430, author_line);
-    setcolor(cyan);
+    setcolor(colour::cyan);
     outtextxy(485, 450, contact_line);
-}
-
-void clear_play_area() {
-    setcolor(0);
-    for (int y = 2; y <= 478; ++y)
-        line(2, y, 478, y);
 }
 
 }  // namespace pelzak

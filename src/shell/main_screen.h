@@ -1,9 +1,8 @@
-// The main screen's fixed furniture and the play area that other screens reuse.
+// The main screen's fixed furniture: the frame, the side panel, the menu and the credits.
 #pragma once
 
 namespace pelzak {
 
 void draw_main_screen();
-void clear_play_area();
 
 }  // namespace pelzak

@@ -12,11 +12,11 @@
 
 #include "game/board.h"
 #include "game/game_play.h"
-#include "platform/sim/sim_run.h"
 #include "settings/settings.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
 #include "support/run_with.h"
+#include "support/sim_run.h"
 
 namespace pelzak::test {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game_run.h"
-#include "platform/sim/sim_run.h"
 #include "support/game_dir.h"
+#include "support/sim_run.h"
 
 namespace pelzak {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "platform/palette.h"
 #include "platform/pointer_arrow.h"
-#include "platform/sim/sim_run.h"
 #include "support/game_dir.h"
+#include "support/sim_run.h"
 #include "x_session.h"
 
 namespace pelzak {

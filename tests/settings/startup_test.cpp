@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_run.h"
 #include "settings_runs.h"
 #include "support/game_dir.h"
+#include "support/sim_run.h"
 
 namespace pelzak {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/font_8x8.h"
 #include "platform/host.h"
-#include "platform/sim/sim_run.h"
+#include "support/sim_run.h"
 
 namespace pelzak::test {
 

@@ -5,7 +5,6 @@
 
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/sim/sim_run.h"
 #include "settings/settings.h"
 #include "shell/expected_screen.h"
 #include "shell/help_screen.h"
@@ -15,6 +14,7 @@
 #include "shell/trace_reading.h"
 #include "support/game_dir.h"
 #include "support/run_with.h"
+#include "support/sim_run.h"
 
 namespace pelzak {
 namespace {

@@ -5,13 +5,14 @@
 
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/sim/sim_run.h"
+#include "screen/play_area.h"
 #include "shell/expected_screen.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
 #include "shell/trace_reading.h"
 #include "support/game_dir.h"
 #include "support/run_with.h"
+#include "support/sim_run.h"
 
 namespace pelzak {
 namespace {

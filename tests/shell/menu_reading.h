@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_run.h"
 #include "shell/trace_reading.h"
+#include "support/sim_run.h"
 
 namespace pelzak::test {
 

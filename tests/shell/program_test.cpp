@@ -5,11 +5,11 @@
 
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/sim/sim_run.h"
 #include "shell/program.h"
 #include "shell/trace_reading.h"
 #include "support/game_dir.h"
 #include "support/run_with.h"
+#include "support/sim_run.h"
 
 namespace pelzak {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sim/sim_run.h"
+#include "support/sim_run.h"
 #include "support/trace_text.h"
 
 namespace pelzak::test {

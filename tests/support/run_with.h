@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/sim/sim_run.h"
+#include "support/sim_run.h"
 
 namespace pelzak::test {
 

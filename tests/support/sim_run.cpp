@@ -1,4 +1,4 @@
-#include "platform/sim/sim_run.h"
+#include "support/sim_run.h"
 
 #include <variant>
 
