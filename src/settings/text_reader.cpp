@@ -26,15 +26,14 @@ std::size_t line_stop(const char* bytes, std::size_t size) {
 
 }  // namespace
 
-TextReader::TextReader(DosFile& file)
-    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(buffer_size)) {}
+TextReader::TextReader(DosFile& file) : file_(file), buffer_(buffer_size) {}
 
 int TextReader::fill() {
     if (has_byte() || file_ended_) return dos_error::none;
     position_ = 0;
     length_ = 0;
     const std::size_t room = std::min(buffer_size, max_text_bytes - bytes_read_);
-    const int error = room == 0 ? dos_error::none : file_.read(buffer_.get(), room, length_);
+    const int error = room == 0 ? dos_error::none : file_.read(buffer_.data(), room, length_);
     if (error == dos_error::none && length_ == 0) file_ended_ = true;
     bytes_read_ += length_;
     return error;

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dos_file.h"
 
@@ -41,7 +41,7 @@ class TextReader {
     static constexpr std::size_t max_text_bytes = std::size_t{1} << 20;
 
     DosFile& file_;
-    std::unique_ptr<char[]> buffer_;
+    std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
     std::size_t bytes_read_ = 0;

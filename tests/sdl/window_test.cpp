@@ -117,6 +117,17 @@ class Window : public ::testing::Test {
         ADD_FAILURE() << count << " pixels differ from the simulator's screen, " << where;
     }
 
+    // Waits until a game's board shows (keys during the countdown are thrown away).
+    bool wait_for_board() {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < give_up) {
+            const Picture p = grab();
+            for (int x = 4; x < 470; x += 2)
+                if (colour_at(p, x, 460) == 14) return true;  // the snake in the bottom row
+        }
+        return false;
+    }
+
     void keys(const std::string& names) {
         ASSERT_EQ(x_->run("xdotool key --delay 40 " + names), 0) << names;
     }
@@ -162,15 +173,7 @@ TEST_F(Window, KeysPlayAGameAndTypeAPolishName) {
     expect_screen(simulate(settings, "key Down\nkey Down\n").run);
 
     keys("Up Up Return");
-    // Esc only once the board is there: keys during the countdown are thrown away.
-    bool board = false;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!board && std::chrono::steady_clock::now() < give_up) {
-        const Picture p = grab();
-        for (int x = 4; x < 470 && !board; x += 2)
-            board = colour_at(p, x, 460) == 14;  // the snake, yellow, in the bottom row
-    }
-    ASSERT_TRUE(board) << "no game started";
+    ASSERT_TRUE(wait_for_board()) << "no game started";
     keys("Escape");
     input_->type({"Zabovedot", "oacute", "lstroke", "cacute", "Return"});  // "Żółć"
 
@@ -221,7 +224,7 @@ struct SignalCase {
 
 class Signals : public Window, public ::testing::WithParamInterface<SignalCase> {};
 
-// SIGTERM ends the program at once like the close button; SIGINT from the terminal is the
+// SIGTERM and SIGHUP end the program at once like the close button; SIGINT from the terminal is the
 // Ctrl-Break, noticed at the menu's next key read.
 TEST_P(Signals, EndTheProgram) {
     start(default_settings);
@@ -234,7 +237,62 @@ TEST_P(Signals, EndTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Window, Signals,
                          ::testing::Values(SignalCase{"term", SIGTERM, 0, ""},
+                                           SignalCase{"hangup", SIGHUP, 0, ""},
                                            SignalCase{"interrupt", SIGINT, 255, "^C\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CloseCase {
+    const char* name;
+    bool name_entry;  // else the options dialog
+    int signal;       // 0: the close button
+};
+
+class CloseKeeps : public Window, public ::testing::WithParamInterface<CloseCase> {};
+
+// A close during the name entry keeps the score with the name typed so far; during the options
+// dialog it saves the values shown; then the program ends with status 0. The file is the one
+// that the simulator's close leaves after the same input.
+TEST_P(CloseKeeps, WhatThePlayerHasDone) {
+    const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", -1);
+    start(settings);
+    expect_screen(simulate(settings, "").run);
+    std::string script;
+    if (GetParam().name_entry) {
+        keys("Return");
+        ASSERT_TRUE(wait_for_board()) << "no game started";
+        keys("Escape");
+        keys("O l");
+        script = "key Enter\nwait 1500\nkey Esc\nwait 50\ntype Ol\nwait 500\n";
+        // The board and its food differ from the simulator's: the cursor behind the second
+        // character shows that the entry has both.
+        bool typed = false;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!typed && std::chrono::steady_clock::now() < give_up)
+            typed = colour_at(grab(), 262, 218) == 15;
+        ASSERT_TRUE(typed) << "the name entry did not take the keys";
+    } else {
+        keys("Down Return Down Right Right");
+        script = "key Down Enter Down Right Right\nwait 500\n";
+        expect_screen(simulate(settings, script).run);
+    }
+    if (GetParam().signal != 0) {
+        kill(game_->pid(), GetParam().signal);
+    } else {
+        ASSERT_TRUE(test::request_close(*x_, window_));
+    }
+    EXPECT_EQ(game_->wait_exit(10'000), 0);
+    EXPECT_EQ(game_->output(), "");
+    EXPECT_EQ(game_->errors(), "");
+    const Expected closed = simulate(settings, script + "close\n");
+    EXPECT_EQ(closed.run.status, 0);
+    EXPECT_EQ(dir_->read("pelzak.ini"), closed.settings_after);
+    EXPECT_NE(closed.settings_after, settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, CloseKeeps,
+                         ::testing::Values(CloseCase{"name_entry_close_button", true, 0},
+                                           CloseCase{"name_entry_hangup", true, SIGHUP},
+                                           CloseCase{"options_terminate", false, SIGTERM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without any display the window cannot open: the graphics library's error, status 1.
