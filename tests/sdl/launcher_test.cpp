@@ -82,7 +82,8 @@ TEST_F(Launcher, MissingFileSaysWhichAndStartsNothing) {
 }
 
 // cmake --install: the launcher as bin/pelzak, the program, its default files, the desktop
-// entry and the icon; the installed launcher sets up the game folder the same way.
+// entry, the icons, the AppStream file and the manual page; the installed launcher finds the
+// program and the default files and sets up the game folder the same way.
 TEST(Install, InstalledLauncherSetsUpTheFolderAndRunsTheProgram) {
     GameDir dir;
     const std::string prefix = dir.path() + "/usr";
@@ -90,9 +91,13 @@ TEST(Install, InstalledLauncherSetsUpTheFolderAndRunsTheProgram) {
                                       PELZAK_BUILD_DIR + "' --prefix '" + prefix + "'",
                                   dir);
     ASSERT_EQ(installed.status, 0) << installed.out;
-    for (const char* file : {"bin/pelzak", "libexec/pelzak/pelzak", "share/pelzak/EGAVGA.BGI",
-                             "share/pelzak/pelzak.ini", "share/applications/pelzak.desktop",
-                             "share/icons/hicolor/64x64/apps/pelzak.png"}) {
+    for (const char* file :
+         {"bin/pelzak", "libexec/pelzak/pelzak", "share/pelzak/EGAVGA.BGI",
+          "share/pelzak/pelzak.ini", "share/applications/org.example.Pelzak.desktop",
+          "share/metainfo/org.example.Pelzak.metainfo.xml", "share/man/man6/pelzak.6",
+          "share/icons/hicolor/16x16/apps/org.example.Pelzak.png",
+          "share/icons/hicolor/256x256/apps/org.example.Pelzak.png",
+          "share/icons/hicolor/scalable/apps/org.example.Pelzak.svg"}) {
         EXPECT_TRUE(dir.exists(std::string("usr/") + file)) << file;
     }
     EXPECT_EQ(dir.read("usr/share/pelzak/pelzak.ini"), default_settings);
