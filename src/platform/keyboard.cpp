@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/machine.h"
+#include "platform/poll_site.h"
 #include "platform/trace.h"
 
 namespace pelzak {
@@ -36,6 +37,7 @@ std::uint8_t read_key() {
             break;
         }
         // Waiting for a key is waiting for input and nothing else.
+        set_poll_site(poll_site_read_key);
         m.host->poll(true);
         drain_input();
     }

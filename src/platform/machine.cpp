@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include "platform/poll_site.h"
+
 #include <algorithm>
 
 namespace pelzak {
@@ -69,6 +71,7 @@ void poll_host(int which) {
     m.busy = false;
     const bool idle = std::find(round.begin(), round.end(), which) != round.end();
     if (!idle) round.push_back(which);
+    set_poll_site(which);
     m.host->poll(idle);
     if (drain_input()) round.clear();  // the program gets a whole round to see the input
 }

@@ -186,7 +186,7 @@ std::string format_replay(const Replay& r) {
     } else {
         out += "settings none\n";
     }
-    out += "# HANDOVER [idle] TIME_MS EVENT; time HANDOVER HH:MM:SS.cc\n";
+    out += "# HANDOVER [idle:POLL] TIME_MS EVENT; time HANDOVER HH:MM:SS.cc\n";
     // Times of day and events in the order the run met them.
     std::size_t t = 0;
     for (const ReplayEvent& e : r.events) {
@@ -198,7 +198,11 @@ std::string format_replay(const Replay& r) {
             out += '\n';
         }
         append_number(out, static_cast<long long>(e.handover));
-        out += e.idle ? " idle " : " ";
+        if (e.idle) {
+            out += " idle:";
+            append_number(out, e.site);
+        }
+        out += ' ';
         append_time_ms(out, e.time_us);
         out += ' ';
         append_event(out, e.event);
@@ -288,8 +292,9 @@ std::variant<Replay, ReplayError> parse_replay(std::string_view text) {
             if (!number_in<std::uint64_t>(w[0], last_handover, UINT64_MAX, e.handover)) {
                 return fail("hand-over numbers must not go down");
             }
-            if (at < w.size() && w[at] == "idle") {
+            if (at < w.size() && w[at].starts_with("idle:")) {
                 e.idle = true;
+                if (!number_in(w[at].substr(5), 0, 0x1FF, e.site)) return fail("a bad poll site");
                 ++at;
             }
             if (at + 1 >= w.size() || !time_in(w[at], e.time_us) || !event_in(w, at + 1, e.event)) {

@@ -23,6 +23,7 @@ struct ReplayEvent {
     // first idle poll after hand-over `handover`.
     std::uint64_t handover = 0;
     bool idle = false;
+    int site = 0;              // idle: the poll that took it (poll_site.h)
     std::int64_t time_us = 0;  // the host's clock when it was handed over
     InputEvent event;
 };

@@ -1,5 +1,7 @@
 #include "platform/replay_host.h"
 
+#include "platform/poll_site.h"
+
 namespace pelzak {
 
 LocalTime RecordingHost::local_time() {
@@ -11,18 +13,31 @@ LocalTime RecordingHost::local_time() {
 void RecordingHost::poll(bool idle) {
     if (!idle) ++handover_;
     idle_ = idle;
+    site_ = poll_site();
+    taking_ = true;
     inner_.poll(idle);
 }
 
 void RecordingHost::wait_until(std::int64_t deadline_us) {
     ++handover_;
     idle_ = false;
+    taking_ = true;
     inner_.wait_until(deadline_us);
 }
 
 bool RecordingHost::take_event(InputEvent& event) {
-    if (!inner_.take_event(event)) return false;
-    replay_.events.push_back(ReplayEvent{handover_, idle_, inner_.now_us(), event});
+    if (!taking_) {
+        // The platform takes input without a poll or a wait first: a hand-over point of its own.
+        ++handover_;
+        idle_ = false;
+        taking_ = true;
+    }
+    if (!inner_.take_event(event)) {
+        taking_ = false;
+        return false;
+    }
+    replay_.events.push_back(
+        ReplayEvent{handover_, idle_, idle_ ? site_ : 0, inner_.now_us(), event});
     return true;
 }
 
@@ -40,16 +55,26 @@ LocalTime ReplayingHost::local_time() {
 
 void ReplayingHost::poll(bool idle) {
     watch_player();
+    taking_ = true;
     if (!idle) {
         ++handover_;
         inner_.poll(false);
         release(false);
         return;
     }
-    // The program waits for input: the replay's next input must be the one that came here.
+    // The program waits for input: the replay's next input must be the one that came here, at
+    // the poll that took it; the program goes round its few polls until it makes that one.
     if (next_event_ < replay_.events.size()) {
         const ReplayEvent& e = replay_.events[next_event_];
         if (e.handover == handover_ && e.idle) {
+            if (e.site != poll_site()) {
+                if (++idle_polls_ <= max_idle_round) {
+                    inner_.poll(false);
+                    return;
+                }
+                depart("the program waits for input at other polls than the replay's");
+            }
+            idle_polls_ = 0;
             inner_.poll(false);
             inner_.wait_until(e.time_us);  // the recorded pace: nothing happens before its time
             release(true);
@@ -68,6 +93,7 @@ void ReplayingHost::poll(bool idle) {
 
 void ReplayingHost::wait_until(std::int64_t deadline_us) {
     ++handover_;
+    taking_ = true;
     inner_.wait_until(deadline_us);
     watch_player();
     release(false);
@@ -86,7 +112,15 @@ void ReplayingHost::release(bool idle) {
 }
 
 bool ReplayingHost::take_event(InputEvent& event) {
-    if (next_event_ >= releasable_) return false;
+    if (!taking_) {
+        ++handover_;
+        taking_ = true;
+        release(false);
+    }
+    if (next_event_ >= releasable_) {
+        taking_ = false;
+        return false;
+    }
     event = replay_.events[next_event_++].event;
     return true;
 }

@@ -1,6 +1,7 @@
 // Host wrappers that record a run's outside input into a Replay, and that feed a Replay back to
 // the program in place of the player. Both count the hand-over points: every poll made while the
-// program was busy, and every wait. The count depends only on what the program did, never on how
+// program was busy, every wait, and every taking of input that follows neither (a key read
+// straight after a test for one). The count depends only on what the program did, never on how
 // fast the host drew or polled, so a run recorded in the window replays on the simulator.
 #pragma once
 
@@ -35,6 +36,8 @@ class RecordingHost final : public Host {
     Replay& replay_;
     std::uint64_t handover_ = 0;
     bool idle_ = false;
+    int site_ = 0;
+    bool taking_ = false;  // the input of the current hand-over point is being taken
 };
 
 // Thrown when the run departs from the replay: the program asks for what the replay does not
@@ -84,6 +87,10 @@ class ReplayingHost final : public Host {
     std::size_t next_event_ = 0;
     std::size_t next_time_ = 0;
     std::size_t releasable_ = 0;  // events up to here may be taken
+    bool taking_ = false;
+    // A waiting program makes a few different polls in turn: far fewer than this.
+    static constexpr int max_idle_round = 64;
+    int idle_polls_ = 0;
     std::string last_call_;
     std::string departure_;
     bool used_up_ = false;

@@ -107,7 +107,11 @@ ReplayOutcome replay_run(Host& host, ProgramEntry entry, const ReplayFiles& file
 
 }  // namespace
 
-ReplayOutcome run_with_replays(Host& host, ProgramEntry entry, const ReplayFiles& files) {
+ReplayOutcome run_with_replays(Host& host, ProgramEntry entry, const ReplayFiles& given) {
+    // Named from the folder the run starts in, whichever folder the run then plays in.
+    ReplayFiles files = given;
+    std::error_code error;
+    if (!files.record.empty()) files.record = std::filesystem::absolute(files.record, error);
     if (!files.replay.empty()) return replay_run(host, entry, files);
     if (files.record.empty() && files.keep_folder.empty()) {
         return ReplayOutcome{run_program(host, entry), {}, false};
@@ -124,7 +128,6 @@ ReplayOutcome run_with_replays(Host& host, ProgramEntry entry, const ReplayFiles
     };
     if (!files.record.empty()) keep(files.record);
     if (!files.keep_folder.empty()) {
-        std::error_code error;
         std::filesystem::create_directories(files.keep_folder, error);
         keep(files.keep_folder + "/last.pzr");
         if (best_result(read_settings_bytes()) != best_result(record.settings)) {

@@ -26,9 +26,10 @@ Replay sample() {
     stop.kind = InputEvent::Kind::ctrl_break;
     InputEvent close;
     close.kind = InputEvent::Kind::close;
-    r.events = {ReplayEvent{1, true, 2100'000, key}, ReplayEvent{3, false, 2100'123, pointer},
-                ReplayEvent{3, false, 2100'123, buttons}, ReplayEvent{12, false, 9'000'001, stop},
-                ReplayEvent{12, true, 9'500'000, close}};
+    r.events = {
+        ReplayEvent{1, true, 257, 2100'000, key}, ReplayEvent{3, false, 0, 2100'123, pointer},
+        ReplayEvent{3, false, 0, 2100'123, buttons}, ReplayEvent{12, false, 0, 9'000'001, stop},
+        ReplayEvent{12, true, 0, 9'500'000, close}};
     r.status = 255;
     return r;
 }
@@ -57,6 +58,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     for (std::size_t i = 0; i < r.events.size(); ++i) {
         EXPECT_EQ(back.events[i].handover, r.events[i].handover) << i;
         EXPECT_EQ(back.events[i].idle, r.events[i].idle) << i;
+        EXPECT_EQ(back.events[i].site, r.events[i].site) << i;
         EXPECT_EQ(back.events[i].time_us, r.events[i].time_us) << i;
         EXPECT_TRUE(same(back.events[i].event, r.events[i].event)) << i;
     }

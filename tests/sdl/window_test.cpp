@@ -3,6 +3,8 @@
 // scaled by the window's whole factor.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -11,6 +13,9 @@
 
 #include "platform/palette.h"
 #include "platform/pointer_arrow.h"
+#include "platform/replay_run.h"
+#include "platform/sim/sim_host.h"
+#include "shell/program.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"
 #include "x_session.h"
@@ -304,6 +309,89 @@ TEST(NoDisplay, GraphicsErrorAndStatusOne) {
     EXPECT_EQ(game.output(), "BGI Error: Graphics not initialized (use InitGraph)\r\n");
     EXPECT_EQ(game.errors(), "");
 }
+
+// Every core busy with a loop of its own while it lives: the window's timing then differs from
+// run to run.
+class BusyMachine {
+  public:
+    BusyMachine() {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < cores; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned spin = 0;
+                while (true)
+                    spin = spin + 1;
+            }
+            if (pid > 0) loops_.push_back(pid);
+        }
+    }
+    ~BusyMachine() {
+        for (pid_t pid : loops_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+  private:
+    std::vector<pid_t> loops_;
+};
+
+class Replays : public Window, public ::testing::WithParamInterface<bool> {};
+
+// A game played in the window keeps its replay; the simulator replaying it ends on the window's
+// last picture, pixel for pixel, with the same settings file; on a busy machine too.
+TEST_P(Replays, AGamePlayedInTheWindowReplaysExactlyOnTheSimulator) {
+    std::optional<BusyMachine> busy;
+    if (GetParam()) busy.emplace();
+    const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", -1);
+    start(settings);
+    expect_screen(simulate(settings, "").run);
+    keys("Down Up Return");
+    bool board = false;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!board && std::chrono::steady_clock::now() < give_up) {
+        const Picture p = grab();
+        for (int x = 4; x < 470 && !board; x += 2)
+            board = colour_at(p, x, 460) == 14;
+    }
+    ASSERT_TRUE(board) << "no game started";
+    keys("Up");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1400));
+    keys("Left");
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    keys("Escape");
+    input_->type({"Zabovedot", "oacute", "lstroke", "wacute", "w", "Return"});
+    const auto saved_by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (dir_->read("pelzak.ini") == settings && std::chrono::steady_clock::now() < saved_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Picture last = grab();
+    keys("Escape");
+    ASSERT_EQ(game_->wait_exit(10'000), 0) << game_->errors();
+    busy.reset();
+    const std::string saved = dir_->read("pelzak.ini");
+    ASSERT_NE(saved, settings) << "the name was not saved";
+
+    const std::string replay = dir_->path() + "/replays/last.pzr";
+    ASSERT_TRUE(dir_->exists("replays/last.pzr"));
+    EXPECT_EQ(dir_->read("replays/best.pzr"), dir_->read("replays/last.pzr"));
+    GameDir elsewhere;
+    sim::SimHost host(sim::SimConfig{});
+    ReplayFiles files;
+    files.replay = replay;
+    const ReplayOutcome o = run_with_replays(host, program_main, files);
+    ASSERT_EQ(o.status, 0) << o.message << "\n"
+                           << dir_->read("replays/last.pzr") << game_->errors();
+    std::string where;
+    EXPECT_EQ(differences(last, host.screen(), {}, where), 0) << where;
+    EXPECT_EQ(elsewhere.read("pelzak.ini"), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Replays, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "busy" : "idle"; });
 
 }  // namespace
 }  // namespace pelzak
