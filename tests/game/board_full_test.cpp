@@ -81,8 +81,7 @@ TEST_P(FullBoard, EndsTheGameWhenNoCellIsLeftForTheFood) {
     EXPECT_EQ(board_fault(game), "");
     EXPECT_EQ(game.foodCount, 101);
     EXPECT_EQ(score, 1010);
-    EXPECT_EQ(test::trace_call_of(calls(run, "outtextxy 500 44").at(0)),
-              "outtextxy 500 44 \"1010\"");
+    EXPECT_EQ(test::call_of(calls(run, "outtextxy 500 44").at(0)), "outtextxy 500 44 \"1010\"");
     EXPECT_TRUE(calls(run, "reseed_random").empty());
     EXPECT_TRUE(calls(run, "random_below").empty());
     // One turn: the snake, whose tail stays at (1, 21), is drawn once.

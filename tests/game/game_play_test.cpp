@@ -86,18 +86,18 @@ TEST(Countdown, StepsEvery700MillisecondsThenErasesLabelAndNumber) {
     const auto zero = std::find(run.trace.begin(), run.trace.end(), numbers[3]);
     ASSERT_GE(zero - run.trace.begin(), 33);
     std::size_t i = static_cast<std::size_t>(zero - run.trace.begin()) - 33;
-    EXPECT_EQ(test::trace_call_of(run.trace[i]), "setcolor 0");
+    EXPECT_EQ(test::call_of(run.trace[i]), "setcolor 0");
     for (int y = 225; y <= 255; ++y)
-        EXPECT_EQ(test::trace_call_of(run.trace[++i]),
+        EXPECT_EQ(test::call_of(run.trace[++i]),
                   "line 300 " + std::to_string(y) + " 330 " + std::to_string(y));
-    EXPECT_EQ(test::trace_call_of(run.trace[++i]), "setcolor 14");
-    EXPECT_EQ(test::trace_call_of(run.trace[++i]), "outtextxy 300 225 \"0\"");
+    EXPECT_EQ(test::call_of(run.trace[++i]), "setcolor 14");
+    EXPECT_EQ(test::call_of(run.trace[++i]), "outtextxy 300 225 \"0\"");
     // Then label and number go at once, before the first turn's snake.
-    EXPECT_EQ(test::trace_call_of(run.trace[++i]), "setcolor 0");
+    EXPECT_EQ(test::call_of(run.trace[++i]), "setcolor 0");
     for (int y = 225; y <= 247; ++y)
-        EXPECT_EQ(test::trace_call_of(run.trace[++i]),
+        EXPECT_EQ(test::call_of(run.trace[++i]),
                   "line 10 " + std::to_string(y) + " 330 " + std::to_string(y));
-    EXPECT_EQ(test::trace_call_of(run.trace[++i]), "setcolor 14");  // draw_snake
+    EXPECT_EQ(test::call_of(run.trace[++i]), "setcolor 14");  // draw_snake
 
     const auto label = calls(run, "outtextxy 100 225");
     ASSERT_EQ(label.size(), 1u);
@@ -277,8 +277,8 @@ TEST_P(FoodPlacement, DrawsAgainForAZeroAndForATakenCell) {
     EXPECT_GT(draws, 2);
     test::RandomFormula random(start + 75);
     for (const auto& line : numbers)
-        EXPECT_EQ(test::trace_call_of(line), "random_below 22 " + std::to_string(random.below(22)));
-    EXPECT_EQ(test::trace_call_of(numbers.back()), "random_below 22 " + std::to_string(food.row));
+        EXPECT_EQ(test::call_of(line), "random_below 22 " + std::to_string(random.below(22)));
+    EXPECT_EQ(test::call_of(numbers.back()), "random_below 22 " + std::to_string(food.row));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -314,7 +314,7 @@ TEST_P(TurnWait, FollowsTheLevel) {
     std::vector<std::string> waits;
     for (const auto& line : trace_after_countdown(run))
         if (line.find(" delay_ms ") != std::string::npos && waits.size() < 3)
-            waits.push_back(test::trace_call_of(line));
+            waits.push_back(test::call_of(line));
     const std::string turn = "delay_ms " + std::to_string(c.wait_ms);
     const std::vector<std::string> expected =
         c.wait_ms == 0 ? std::vector<std::string>{"delay_ms 150", "delay_ms 200"}
@@ -471,11 +471,10 @@ TEST_P(Eating, GrowsTheSnakePlacesNewFoodAndAddsTheLevel) {
     EXPECT_EQ(board_picture(run), picture_of(snake + std::vector{food}));
     const auto scores = calls(run, "outtextxy 500 44");
     ASSERT_EQ(scores.size(), 2u);
-    EXPECT_EQ(test::trace_call_of(scores[0]), "outtextxy 500 44 \"0\"");
-    EXPECT_EQ(test::trace_call_of(scores[1]),
-              "outtextxy 500 44 \"" + std::to_string(c.level) + "\"");
+    EXPECT_EQ(test::call_of(scores[0]), "outtextxy 500 44 \"0\"");
+    EXPECT_EQ(test::call_of(scores[1]), "outtextxy 500 44 \"" + std::to_string(c.level) + "\"");
     EXPECT_EQ(calls(run, "reseed_random").size(), 2u);
-    EXPECT_EQ(static_cast<int>(test::trace_time(calls(run, "reseed_random")[1])), eat_ms);
+    EXPECT_EQ(static_cast<int>(test::time_ms_of(calls(run, "reseed_random")[1])), eat_ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Eating,
@@ -497,8 +496,7 @@ TEST(Eating, TheScoreIsASixteenBitProduct) {
     });
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(score, -5536);  // 6 × 10000 = 60000, two's complement in 16 bits
-    EXPECT_EQ(test::trace_call_of(calls(run, "outtextxy 500 44").at(0)),
-              "outtextxy 500 44 \"-5536\"");
+    EXPECT_EQ(test::call_of(calls(run, "outtextxy 500 44").at(0)), "outtextxy 500 44 \"-5536\"");
 }
 
 class KeepLength : public ::testing::TestWithParam<int> {};
@@ -522,7 +520,7 @@ TEST_P(KeepLength, SwitchesWithAltXAndKeepsTheLengthWhenEating) {
         return std::find(snake.begin(), snake.end(), p) != snake.end();
     });
     EXPECT_EQ(board_picture(run), picture_of(snake + std::vector{food}));
-    EXPECT_EQ(test::trace_call_of(calls(run, "outtextxy 500 44").at(1)), "outtextxy 500 44 \"10\"");
+    EXPECT_EQ(test::call_of(calls(run, "outtextxy 500 44").at(1)), "outtextxy 500 44 \"10\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, KeepLength, ::testing::Values(1, 2));
@@ -562,12 +560,12 @@ TEST_P(Pause, HoldsTheTurnBeforeItsMoveUntilAKeyWaits) {
     // first call then is the turn's move erasing the tail.
     std::size_t found = 0;
     for (std::size_t i = 0; i + 1 < run.trace.size(); ++i) {
-        const double gap = test::trace_time(run.trace[i + 1]) - test::trace_time(run.trace[i]);
+        const double gap = test::time_ms_of(run.trace[i + 1]) - test::time_ms_of(run.trace[i]);
         if (gap < 1000) continue;
         ASSERT_LT(found, c.resumes.size());
-        EXPECT_EQ(test::trace_call_of(run.trace[i]), "read_key 13");
-        EXPECT_EQ(static_cast<int>(test::trace_time(run.trace[i + 1])), c.resumes[found].first);
-        EXPECT_EQ(test::trace_call_of(run.trace[i + 1]), "setcolor 0");
+        EXPECT_EQ(test::call_of(run.trace[i]), "read_key 13");
+        EXPECT_EQ(static_cast<int>(test::time_ms_of(run.trace[i + 1])), c.resumes[found].first);
+        EXPECT_EQ(test::call_of(run.trace[i + 1]), "setcolor 0");
         ++found;
     }
     EXPECT_EQ(found, c.resumes.size());

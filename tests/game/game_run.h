@@ -17,6 +17,7 @@
 #include "shell/program.h"
 #include "support/run_with.h"
 #include "support/sim_run.h"
+#include "support/trace_reading.h"
 
 namespace pelzak::test {
 
@@ -226,15 +227,6 @@ inline int start_clock_for_first_food(int offset_cs, CellPos target) {
     for (int cs = noon; cs < noon + 6000; ++cs)
         if (predict_food(cs + offset_cs, first_snake) == target) return cs;
     return -1;
-}
-
-// The trace line's time in milliseconds.
-inline double trace_time(const std::string& line) {
-    return std::stod(line.substr(0, line.find(' ')));
-}
-// The trace line without its time.
-inline std::string trace_call_of(const std::string& line) {
-    return line.substr(line.find(' ') + 1);
 }
 
 }  // namespace pelzak::test

@@ -75,7 +75,7 @@ TEST(Jingles, NewBestBeforeTheNameEntry) {
     // The name entry's box comes when the last tone has ended.
     const auto box = calls(run, "outtextxy 140 210");
     ASSERT_EQ(box.size(), 1u);
-    EXPECT_EQ(static_cast<std::int64_t>(test::trace_time(box[0]) * 1000), run.speaker[9].time_us);
+    EXPECT_EQ(static_cast<std::int64_t>(test::time_ms_of(box[0]) * 1000), run.speaker[9].time_us);
 }
 
 // The frequency of the rendered sound between speaker change index (on) and the next (off),
@@ -147,14 +147,14 @@ TEST_P(SoundOff, PutsSilentWaitsInPlaceOfEveryJingle) {
     const auto waits = calls(run, "delay_ms");
     std::vector<std::string> long_waits;
     for (const auto& w : waits)
-        if (test::trace_call_of(w) != "delay_ms 50") long_waits.push_back(test::trace_call_of(w));
+        if (test::call_of(w) != "delay_ms 50") long_waits.push_back(test::call_of(w));
     EXPECT_EQ(long_waits,
               (std::vector<std::string>{"delay_ms 700", "delay_ms 150", "delay_ms 200"}));
     const auto score = calls(run, "outtextxy 500 44");
     ASSERT_EQ(score.size(), 1u);
     // The silent wait comes right after the food has been scored.
     const auto food_wait = std::find(run.trace.begin(), run.trace.end(), score[0]) + 1;
-    EXPECT_EQ(test::trace_call_of(*food_wait), "delay_ms 150");
+    EXPECT_EQ(test::call_of(*food_wait), "delay_ms 150");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SoundOff,

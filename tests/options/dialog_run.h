@@ -16,7 +16,7 @@
 #include "shell/main_screen.h"
 #include "shell/program.h"
 #include "support/run_with.h"
-#include "support/trace_text.h"
+#include "support/trace_reading.h"
 
 namespace pelzak::test {
 
@@ -39,28 +39,10 @@ inline Settings options_of(std::string_view sound, int level, int countdown) {
     return s;
 }
 
-// "12.345 setcolor 14" -> "setcolor 14"
-inline std::string call_of(const std::string& line) {
-    const auto space = line.find(' ');
-    return space == std::string::npos ? line : line.substr(space + 1);
-}
-
-inline double time_ms_of(const std::string& line) {
-    return std::strtod(line.c_str(), nullptr);
-}
-
 inline bool is_drawing(const std::string& call) {
     for (const char* op : {"setcolor ", "line ", "rectangle ", "outtextxy "})
         if (call.rfind(op, 0) == 0) return true;
     return false;
-}
-
-// The calls of clear_play_area: black, one line per pixel row of the play area.
-inline std::vector<std::string> clear_play_area_calls() {
-    std::vector<std::string> calls{"setcolor 0"};
-    for (int y = 2; y <= 478; ++y)
-        calls.push_back("line 2 " + std::to_string(y) + " 478 " + std::to_string(y));
-    return calls;
 }
 
 inline void append(std::vector<std::string>& to, const std::vector<std::string>& more) {

@@ -11,10 +11,10 @@
 #include "shell/main_screen.h"
 #include "shell/menu_reading.h"
 #include "shell/program.h"
-#include "shell/trace_reading.h"
 #include "support/game_dir.h"
 #include "support/run_with.h"
 #include "support/sim_run.h"
+#include "support/trace_reading.h"
 
 namespace pelzak {
 namespace {

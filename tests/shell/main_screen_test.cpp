@@ -9,10 +9,10 @@
 #include "shell/expected_screen.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
-#include "shell/trace_reading.h"
 #include "support/game_dir.h"
 #include "support/run_with.h"
 #include "support/sim_run.h"
+#include "support/trace_reading.h"
 
 namespace pelzak {
 namespace {
@@ -128,9 +128,7 @@ TEST(ClearPlayArea, BlanksThePlayAreaAndNothingElse) {
     EXPECT_EQ(colour_after, 0);
 
     const std::vector<std::string> calls = test::calls_of(run);
-    std::vector<std::string> expected_calls{"setcolor 0"};
-    for (int y = 2; y <= 478; ++y)
-        expected_calls.push_back("line 2 " + std::to_string(y) + " 478 " + std::to_string(y));
+    std::vector<std::string> expected_calls = test::clear_play_area_calls();
     expected_calls.push_back("exit 0");
     const std::size_t first = test::index_of(calls, "setcolor 0");
     EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<long>(first), calls.end()),

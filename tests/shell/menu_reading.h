@@ -7,10 +7,34 @@
 #include <string>
 #include <vector>
 
-#include "shell/trace_reading.h"
 #include "support/sim_run.h"
+#include "support/trace_reading.h"
 
 namespace pelzak::test {
+
+// What show_help calls, in order.
+inline std::vector<std::string> help_calls() {
+    std::vector<std::string> calls{"mouse_hide"};
+    const std::vector<std::string> clear = clear_play_area_calls();
+    calls.insert(calls.end(), clear.begin(), clear.end());
+    calls.insert(
+        calls.end(),
+        {"setcolor 10", "settextstyle 0 0 2",
+         call_with_text("outtextxy 120 100", "Pomocy NIEMA :)"), "settextstyle 0 0 1",
+         "setcolor 13", call_with_text("outtextxy 130 200", "    Ta gra jest tak prosta    "),
+         call_with_text("outtextxy 130 220",
+                        "   \xBE"
+                        "e tylko cz\x88owiek z iq=5   "),
+         call_with_text("outtextxy 130 240",
+                        "nieda\x88"
+                        "aby sobie z ni\xA5 rady ..."),
+         "setcolor 14",
+         call_with_text("outtextxy 100 360",
+                        "Pozdrawiam wszystkich opr\xA2"
+                        "cz : cdn.."),
+         "setcolor 0", "mouse_show"});
+    return calls;
+}
 
 struct MenuReading {
     std::vector<std::string> events;  // "move 135 155", "command 175", "help", "key 27", ...

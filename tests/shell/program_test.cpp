@@ -6,10 +6,10 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "shell/trace_reading.h"
 #include "support/game_dir.h"
 #include "support/run_with.h"
 #include "support/sim_run.h"
+#include "support/trace_reading.h"
 
 namespace pelzak {
 namespace {

@@ -1,5 +1,5 @@
-// Reading a run's trace: the calls without their times, texts as the trace writes them, and the
-// drawing calls with the colour each one drew in.
+// Reading a run's trace: the calls without their times, texts as the trace writes them, the
+// drawing calls with the colour each one drew in, and the calls that every screen makes.
 #pragma once
 
 #include <cstdio>
@@ -72,27 +72,12 @@ inline std::size_t index_of(const std::vector<std::string>& calls, std::string_v
     return calls.size();
 }
 
-// What show_help calls, in order.
-inline std::vector<std::string> help_calls() {
-    std::vector<std::string> calls{"mouse_hide", "setcolor 0"};
+// What clear_play_area calls: black, then one line per pixel row of the play area (2 to 478 both
+// ways), top to bottom.
+inline std::vector<std::string> clear_play_area_calls() {
+    std::vector<std::string> calls{"setcolor 0"};
     for (int y = 2; y <= 478; ++y)
         calls.push_back("line 2 " + std::to_string(y) + " 478 " + std::to_string(y));
-    calls.insert(
-        calls.end(),
-        {"setcolor 10", "settextstyle 0 0 2",
-         call_with_text("outtextxy 120 100", "Pomocy NIEMA :)"), "settextstyle 0 0 1",
-         "setcolor 13", call_with_text("outtextxy 130 200", "    Ta gra jest tak prosta    "),
-         call_with_text("outtextxy 130 220",
-                        "   \xBE"
-                        "e tylko cz\x88owiek z iq=5   "),
-         call_with_text("outtextxy 130 240",
-                        "nieda\x88"
-                        "aby sobie z ni\xA5 rady ..."),
-         "setcolor 14",
-         call_with_text("outtextxy 100 360",
-                        "Pozdrawiam wszystkich opr\xA2"
-                        "cz : cdn.."),
-         "setcolor 0", "mouse_show"});
     return calls;
 }
 
