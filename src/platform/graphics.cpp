@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/dos_file.h"
@@ -31,8 +32,12 @@ int as_coordinate(int v) {
     return static_cast<std::int16_t>(v);
 }
 
-void changed() {
-    ++machine().screen.generation;
+// Every drawing call is one change of the screen, over the areas that it may have touched.
+void changed(std::initializer_list<PixelRect> areas) {
+    Screen& screen = machine().screen;
+    ++screen.generation;
+    for (const PixelRect& area : areas)
+        screen.changes.mark(area, screen.generation);
 }
 
 void put_pixel(int x, int y, std::uint8_t colour) {
@@ -146,7 +151,7 @@ void initgraph(int& driver, int& mode, std::string_view path) {
     m.screen.pixels.fill(0);
     m.screen.graphics_on = true;
     m.video_mode = video_mode_vga_hi;
-    changed();
+    changed({PixelRect{0, 0, screen_width, screen_height}});
     update_pointer();
 }
 
@@ -170,9 +175,12 @@ void setcolor(int colour) {
 void line(int x1, int y1, int x2, int y2) {
     trace_call("line", {x1, y1, x2, y2});
     require_graphics();
-    draw_line(as_coordinate(x1), as_coordinate(y1), as_coordinate(x2), as_coordinate(y2),
-              machine().graphics.colour);
-    changed();
+    x1 = as_coordinate(x1);
+    y1 = as_coordinate(y1);
+    x2 = as_coordinate(x2);
+    y2 = as_coordinate(y2);
+    draw_line(x1, y1, x2, y2, machine().graphics.colour);
+    changed({between(x1, y1, x2, y2)});
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
@@ -187,7 +195,8 @@ void rectangle(int x1, int y1, int x2, int y2) {
     draw_line(x2, y1, x2, y2, c);
     draw_line(x1, y2, x2, y2, c);
     draw_line(x1, y1, x1, y2, c);
-    changed();
+    changed({between(x1, y1, x2, y1), between(x2, y1, x2, y2), between(x1, y2, x2, y2),
+             between(x1, y1, x1, y2)});
 }
 
 void outtextxy(int x, int y, std::string_view text) {
@@ -198,6 +207,7 @@ void outtextxy(int x, int y, std::string_view text) {
     const int size = g.text_size;
     int left = as_coordinate(x);
     const int top = as_coordinate(y);
+    const PixelRect area{left, top, static_cast<int>(text.size()) * 8 * size, 8 * size};
     for (unsigned char c : text) {
         const Glyph& glyph = font_8x8[c];
         for (int row = 0; row < 8; ++row) {
@@ -213,7 +223,7 @@ void outtextxy(int x, int y, std::string_view text) {
         }
         left += 8 * size;
     }
-    changed();
+    changed({area});
 }
 
 void settextstyle(int font, int direction, int size) {

@@ -8,16 +8,17 @@
 #include <string>
 #include <string_view>
 
-namespace pelzak {
+#include "platform/pixel_rect.h"
+#include "platform/screen_changes.h"
 
-inline constexpr int screen_width = 640;
-inline constexpr int screen_height = 480;
+namespace pelzak {
 
 // What the platform shows: colour numbers 0 to 15, one byte per pixel, row by row. Owned by the
 // platform; a host keeps a reference from attach() on and reads it whenever it presents.
 struct Screen {
     std::array<std::uint8_t, screen_width * screen_height> pixels{};
     std::uint64_t generation = 0;  // grows with every change to pixels
+    ScreenChanges changes;         // where each change was: the generation of every tile's last
     bool graphics_on = false;      // the window exists only in graphics mode
     bool pointer_visible = false;  // the mouse driver's counter is 0 and a mouse is installed
     int pointer_x = 0;             // pointer position on the 640 × 480 surface

@@ -45,11 +45,11 @@ SdlLibrary::SdlLibrary() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // SDL's own renderer in software, straight to the window: a 640 × 480 frame scaled by a whole
-    // factor needs no graphics card, and leaving the card alone keeps the program small and
-    // quick to start. SDL_RENDER_DRIVER in the environment still picks another.
+    // The picture goes straight into the window's own surface: a 640 × 480 frame scaled by a
+    // whole factor needs no graphics card, and leaving the card alone keeps the program small
+    // and quick to start (SdlVideo asks for SDL's texture in its place where the window system
+    // has no such surface).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     // SDL_VIDEODRIVER in the environment still picks any.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, display_drivers().c_str(), SDL_HINT_DEFAULT);
     SDL_SetMainReady();
@@ -233,9 +233,8 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     if (!video_ || screen_ == nullptr || !screen_changed()) return;
     if (now - last_present_us_ < refresh_us_) return;  // one frame per refresh at most
     if (now + present_cost_us_ > deadline_us) return;  // the wait keeps its length
-    const bool upload = !shown_anything_ || screen_->generation != shown_generation_;
     const PointerView pointer = pointer_view();
-    video_->present(*screen_, upload, pointer);
+    video_->present(*screen_, pointer, window_dirty_ || !shown_anything_);
     const std::int64_t done = clock_.now_us();
     present_cost_us_ = done - now;
     last_present_us_ = now;

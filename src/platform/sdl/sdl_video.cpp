@@ -3,22 +3,13 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/palette.h"
-#include "platform/pointer_arrow.h"
-
 namespace pelzak::sdl {
-
-namespace {
-
-constexpr std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    return std::uint32_t{a} << 24 | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
-}
-
-}  // namespace
 
 std::string display_drivers() {
     std::string drivers;
@@ -49,89 +40,129 @@ bool SdlVideo::create() {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
-
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) return false;
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               screen_width, screen_height);
-    arrow_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                               arrow_size, arrow_size);
-    if (frame_ == nullptr || arrow_ == nullptr) return false;
-
-    for (std::size_t i = 0; i < colours_.size(); ++i) {
-        colours_[i] = argb(palette[i].r, palette[i].g, palette[i].b, 0xFF);
-    }
-    std::array<std::uint32_t, arrow_size * arrow_size> arrow{};
-    for (std::size_t i = 0; i < arrow.size(); ++i) {
-        const ArrowPixel p = arrow_pixels()[i];
-        arrow[i] = p == ArrowPixel::black   ? argb(0, 0, 0, 0xFF)
-                   : p == ArrowPixel::white ? argb(0xFF, 0xFF, 0xFF, 0xFF)
-                                            : argb(0, 0, 0, 0);
-    }
-    SDL_UpdateTexture(arrow_, nullptr, arrow.data(), arrow_size * sizeof(std::uint32_t));
-    SDL_SetTextureBlendMode(arrow_, SDL_BLENDMODE_BLEND);
+    // X11 gives the window a surface in shared memory, which takes changed rectangles as they
+    // are. Where the window system has no such surface (Wayland, the console), SDL keeps it in
+    // a texture of a renderer of its own instead; it is asked for before the first frame.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
 
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
         x_display_ = info.info.x11.display;
         x_fd_ = ConnectionNumber(x_display_);
+        x_window_ = info.info.x11.window;
     }
 
     // The driver's arrow takes the system pointer's place over the window.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    // Nothing is drawn yet: the first frame is the program's first picture, pointer and all.
     return true;
 }
 
 SdlVideo::~SdlVideo() {
-    if (arrow_ != nullptr) SDL_DestroyTexture(arrow_);
-    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-ScreenLayout SdlVideo::layout() const {
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
-    return fit_screen(w, h);
-}
-
-void SdlVideo::present(const Screen& screen, bool upload, PointerView pointer) {
-    if (upload) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(frame_, nullptr, &pixels, &pitch) == 0) {
-            for (int y = 0; y < screen_height; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(
-                    static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-                const std::uint8_t* source =
-                    &screen.pixels[static_cast<std::size_t>(y) * screen_width];
-                for (int x = 0; x < screen_width; ++x)
-                    row[x] = colours_[source[x] & 0x0F];
-            }
-            SDL_UnlockTexture(frame_);
+bool SdlVideo::take_surface(bool& whole) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return false;
+    const bool same = surface == surface_ && surface->w == surface_w_ && surface->h == surface_h_ &&
+                      surface->format->format == surface_format_;
+    if (same && !whole) return true;
+    // A new surface holds nothing yet.
+    whole = true;
+    surface_ = surface;
+    surface_w_ = surface->w;
+    surface_h_ = surface->h;
+    // Without a window manager, X leaves the window as it was when SDL asks for full screen,
+    // while SDL takes its surface to be the size asked for: the frame is centred in the window
+    // that X really shows.
+    int shown_w = surface_w_;
+    int shown_h = surface_h_;
+    if (x_display_ != nullptr) {
+        ::Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned w = 0;
+        unsigned h = 0;
+        unsigned border = 0;
+        unsigned depth = 0;
+        if (XGetGeometry(x_display_, x_window_, &root, &x, &y, &w, &h, &border, &depth) != 0) {
+            shown_w = std::min(shown_w, static_cast<int>(w));
+            shown_h = std::min(shown_h, static_cast<int>(h));
         }
     }
-    const ScreenLayout l = layout();
-    const SDL_Rect frame{l.frame.x, l.frame.y, l.frame.w, l.frame.h};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, frame_, nullptr, &frame);
-    if (pointer.visible) {
-        // In surface pixels like everything else, and cut off at the surface's edges.
-        const SDL_Rect arrow{frame.x + pointer.x * l.scale, frame.y + pointer.y * l.scale,
-                             arrow_size * l.scale, arrow_size * l.scale};
-        SDL_RenderSetClipRect(renderer_, &frame);
-        SDL_RenderCopy(renderer_, arrow_, nullptr, &arrow);
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    layout_ = fit_screen(shown_w, shown_h);
+    if (same && shadow_ == nullptr) return true;
+    const SDL_PixelFormat& f = *surface->format;
+    const ScreenLayout& l = layout_;
+    const bool fits = l.frame.x + l.frame.w <= surface_w_ && l.frame.y + l.frame.h <= surface_h_;
+    if (shadow_ != nullptr) {
+        SDL_FreeSurface(shadow_);
+        shadow_ = nullptr;
     }
-    SDL_RenderPresent(renderer_);
+    if (f.BytesPerPixel == 4 && fits) {
+        surface_format_ = f.format;
+        compositor_.emplace(PixelFormat{f.Rshift, f.Gshift, f.Bshift, f.Amask});
+        return true;
+    }
+    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, l.frame.w, l.frame.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shadow_ == nullptr) {
+        surface_ = nullptr;
+        return false;
+    }
+    surface_format_ = f.format;
+    compositor_.emplace(PixelFormat{});
+    return true;
+}
+
+void SdlVideo::present(const Screen& screen, PointerView pointer, bool whole) {
+    if (!take_surface(whole)) return;
+
+    if (whole) compositor_->forget();
+    const ChangedRects areas = compositor_->changes(screen, pointer);
+    if (areas.empty()) return;
+    const ScreenLayout& l = layout_;
+    const int s = l.scale;
+    SDL_Surface* target = shadow_ != nullptr ? shadow_ : surface_;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    auto* origin = static_cast<std::uint32_t*>(target->pixels);
+    const std::ptrdiff_t pitch = target->pitch / 4;
+    if (shadow_ == nullptr) origin += l.frame.y * pitch + l.frame.x;
+    compositor_->draw(screen, pointer, areas, FrameTarget{origin, pitch, s});
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+
+    std::array<SDL_Rect, ChangedRects::capacity> rects{};
+    int count = 0;
+    for (const PixelRect& a : areas.rects()) {
+        SDL_Rect r{a.x * s, a.y * s, a.w * s, a.h * s};
+        if (shadow_ != nullptr) {
+            SDL_Rect to{l.frame.x + r.x, l.frame.y + r.y, r.w, r.h};
+            SDL_BlitSurface(shadow_, &r, surface_, &to);
+        }
+        rects[static_cast<std::size_t>(count++)] =
+            SDL_Rect{l.frame.x + r.x, l.frame.y + r.y, r.w, r.h};
+    }
+    if (whole) {
+        // The borders around the frame, black, and the whole window sent at once.
+        const SDL_Rect borders[4] = {
+            {0, 0, surface_w_, l.frame.y},
+            {0, l.frame.y + l.frame.h, surface_w_, surface_h_ - l.frame.y - l.frame.h},
+            {0, l.frame.y, l.frame.x, l.frame.h},
+            {l.frame.x + l.frame.w, l.frame.y, surface_w_ - l.frame.x - l.frame.w, l.frame.h},
+        };
+        const Uint32 black = SDL_MapRGB(surface_->format, 0, 0, 0);
+        for (const SDL_Rect& b : borders) {
+            if (b.w > 0 && b.h > 0) SDL_FillRect(surface_, &b, black);
+        }
+        rects[0] = SDL_Rect{0, 0, surface_w_, surface_h_};
+        count = 1;
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
     flush();
 }
 
@@ -153,10 +184,13 @@ void SdlVideo::surface_point(int window_x, int window_y, int& x, int& y) const {
     SDL_GetWindowSize(window_, &window_w, &window_h);
     int pixels_w = window_w;
     int pixels_h = window_h;
-    SDL_GetRendererOutputSize(renderer_, &pixels_w, &pixels_h);
+    SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
     const int px = window_w > 0 ? window_x * pixels_w / window_w : window_x;
     const int py = window_h > 0 ? window_y * pixels_h / window_h : window_y;
-    fit_screen(pixels_w, pixels_h).surface_point(px, py, x, y);
+    // The last whole frame's layout while the window is the size it was drawn for (it knows
+    // where X really shows the frame); a window resized since maps as it will be drawn.
+    const bool drawn_for = pixels_w == surface_w_ && pixels_h == surface_h_;
+    (drawn_for ? layout_ : fit_screen(pixels_w, pixels_h)).surface_point(px, py, x, y);
 }
 
 bool SdlVideo::input_pending() const {

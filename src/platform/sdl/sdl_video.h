@@ -1,16 +1,18 @@
 // The game's window: the 640 × 480 framebuffer in the 16 colours, scaled by a whole factor and
-// centred, with the mouse driver's arrow drawn over it.
+// centred, with the mouse driver's arrow drawn over it. The picture is drawn straight into the
+// window's own surface, and a frame sends the window system only the rectangles that changed.
 #pragma once
 
-#include <SDL_render.h>
+#include <SDL_surface.h>
 #include <SDL_syswm.h>
 #include <SDL_video.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/frame_compositor.h"
 #include "platform/host.h"
 #include "platform/sdl/screen_layout.h"
 
@@ -21,22 +23,20 @@ namespace pelzak::sdl {
 // otherwise settle for.
 std::string display_drivers();
 
-struct PointerView {
-    bool visible = false;
-    int x = 0;  // on the 640 × 480 surface
-    int y = 0;
-};
+using PointerView = pelzak::PointerView;
 
 class SdlVideo {
   public:
-    // Opens the window, black; nullptr when no display can be opened.
+    // Opens the window, which shows nothing until the first present; nullptr when no display
+    // can be opened.
     static std::unique_ptr<SdlVideo> open();
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
-    // Shows the framebuffer, taking its pixels again only when upload is true.
-    void present(const Screen& screen, bool upload, PointerView pointer);
+    // Shows the screen with the pointer: only what changed since the last frame, or all of the
+    // window (the borders too) when whole is true or the window's surface is new.
+    void present(const Screen& screen, PointerView pointer, bool whole);
     void toggle_fullscreen();
     // The surface pixel under a point of the window, given in the window system's units.
     void surface_point(int window_x, int window_y, int& x, int& y) const;
@@ -54,18 +54,25 @@ class SdlVideo {
   private:
     SdlVideo() = default;
     bool create();
-    ScreenLayout layout() const;
     void flush() const;
+    // The surface that the picture is drawn into, made again when the window's changed.
+    bool take_surface(bool& whole);
 
     bool subsystem_ = false;
     // The X server's connection, where the window is on X11.
     Display* x_display_ = nullptr;
     int x_fd_ = -1;
+    ::Window x_window_ = 0;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;
-    SDL_Texture* arrow_ = nullptr;
-    std::array<std::uint32_t, 16> colours_{};  // the palette as the texture's pixels
+    SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
+    int surface_w_ = 0;
+    int surface_h_ = 0;
+    ScreenLayout layout_;  // where the last whole frame put the surface
+    std::uint32_t surface_format_ = 0;
+    // Where the window's pixels are not 32 bits or the frame does not fit: the picture is drawn
+    // here at the window's scale and copied over.
+    SDL_Surface* shadow_ = nullptr;
+    std::optional<FrameCompositor> compositor_;
 };
 
 }  // namespace pelzak::sdl

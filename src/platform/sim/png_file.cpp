@@ -2,11 +2,12 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/frame_compositor.h"
 
 namespace pelzak::sim {
 
@@ -39,16 +40,15 @@ class PngWriter {
 bool write_screen_png(const std::string& path, const Screen& screen) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;
-    std::vector<png_byte> rgb(static_cast<std::size_t>(screen_width) * screen_height * 3);
-    for (std::size_t i = 0; i < screen.pixels.size(); ++i) {
-        const Rgb c = palette[screen.pixels[i] & 0x0F];
-        rgb[3 * i] = c.r;
-        rgb[3 * i + 1] = c.g;
-        rgb[3 * i + 2] = c.b;
-    }
+    // The picture as every host draws it, without the pointer; each pixel's fourth byte is a
+    // filler that libpng leaves out of the RGB rows.
+    std::vector<std::uint32_t> rgbx(static_cast<std::size_t>(screen_width) * screen_height);
+    FrameCompositor compositor(rgba_in_memory());
+    compositor.draw_area(screen, PointerView{}, PixelRect{0, 0, screen_width, screen_height},
+                         FrameTarget{rgbx.data(), screen_width, 1});
     std::vector<png_bytep> rows(screen_height);
     for (int y = 0; y < screen_height; ++y)
-        rows[y] = &rgb[static_cast<std::size_t>(y) * screen_width * 3];
+        rows[y] = reinterpret_cast<png_bytep>(&rgbx[static_cast<std::size_t>(y) * screen_width]);
 
     PngWriter writer;
     if (!writer.ok()) return false;
@@ -57,6 +57,7 @@ bool write_screen_png(const std::string& path, const Screen& screen) {
     png_set_IHDR(writer.png(), writer.info(), screen_width, screen_height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(writer.png(), writer.info());
+    png_set_filler(writer.png(), 0, PNG_FILLER_AFTER);
     png_write_image(writer.png(), rows.data());
     png_write_end(writer.png(), nullptr);
     return std::fflush(file.get()) == 0;

@@ -189,10 +189,8 @@ void WebHost::present() {
     pointer.visible = screen_->pointer_visible && pointer_inside_;
     pointer.x = screen_->pointer_x;
     pointer.y = screen_->pointer_y;
-    const PixelRect changed = picture_.update(*screen_, pointer);
-    if (!changed.empty()) {
+    for (const PixelRect& changed : picture_.update(*screen_, pointer).rects())
         pelzak_web_present(picture_.rgba(), changed.x, changed.y, changed.w, changed.h);
-    }
 }
 
 void WebHost::yield_to_browser(int ms, bool wake_on_input) {

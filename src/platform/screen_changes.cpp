@@ -1,0 +1,79 @@
+#include "platform/screen_changes.h"
+
+namespace pelzak {
+
+void ChangedRects::add(PixelRect r) {
+    if (r.empty()) return;
+    if (merged_ || count_ == capacity) {
+        const PixelRect all = unite(bounds(), r);
+        count_ = 1;
+        rects_[0] = all;
+        merged_ = true;
+        return;
+    }
+    rects_[static_cast<std::size_t>(count_++)] = r;
+}
+
+PixelRect ChangedRects::bounds() const {
+    PixelRect all;
+    for (const PixelRect& r : rects())
+        all = unite(all, r);
+    return all;
+}
+
+void ScreenChanges::mark(PixelRect area, std::uint64_t generation) {
+    area = on_screen(area);
+    if (area.empty()) return;
+    const int c0 = area.x / tile_size;
+    const int c1 = (area.x + area.w - 1) / tile_size;
+    const int r0 = area.y / tile_size;
+    const int r1 = (area.y + area.h - 1) / tile_size;
+    for (int r = r0; r <= r1; ++r) {
+        std::uint64_t* row = &stamps_[static_cast<std::size_t>(r * columns)];
+        for (int c = c0; c <= c1; ++c)
+            row[c] = generation;
+    }
+}
+
+void ScreenChanges::changed_after(std::uint64_t generation, ChangedRects& out) const {
+    // The runs of the row above, each still growing downwards while the row below repeats it.
+    struct Run {
+        int c0, c1, r0;
+    };
+    std::array<Run, columns> open{};
+    std::array<Run, columns> next{};
+    int open_count = 0;
+    auto close = [&out](const Run& run, int r_end) {
+        out.add(PixelRect{run.c0 * tile_size, run.r0 * tile_size, (run.c1 - run.c0) * tile_size,
+                          (r_end - run.r0) * tile_size});
+    };
+    for (int r = 0; r <= rows; ++r) {
+        int next_count = 0;
+        int o = 0;
+        for (int c = 0; r < rows && c < columns;) {
+            if (stamps_[static_cast<std::size_t>(r * columns + c)] <= generation) {
+                ++c;
+                continue;
+            }
+            const int c0 = c;
+            while (c < columns && stamps_[static_cast<std::size_t>(r * columns + c)] > generation)
+                ++c;
+            // Runs above that start further left than this one are finished; one that starts
+            // where it starts goes on when it is as wide.
+            while (o < open_count && open[o].c0 < c0)
+                close(open[o++], r);
+            if (o < open_count && open[o].c0 == c0 && open[o].c1 == c) {
+                next[next_count++] = open[o++];
+                continue;
+            }
+            if (o < open_count && open[o].c0 == c0) close(open[o++], r);
+            next[next_count++] = Run{c0, c, r};
+        }
+        while (o < open_count)
+            close(open[o++], r);
+        open = next;
+        open_count = next_count;
+    }
+}
+
+}  // namespace pelzak

@@ -1,0 +1,153 @@
+// Where the screen changed: the tiles that the drawing marks, the rectangles a host gets for
+// them, and that no pixel a drawing call changes is ever left outside those rectangles.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/screen_changes.h"
+#include "support/game_dir.h"
+#include "support/run_with.h"
+
+namespace pelzak {
+
+void PrintTo(const PixelRect& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << ")";
+}
+
+namespace {
+
+std::vector<PixelRect> rects_of(const ChangedRects& r) {
+    return {r.rects().begin(), r.rects().end()};
+}
+
+struct MarkCase {
+    std::string name;
+    std::vector<PixelRect> marked;
+    std::vector<PixelRect> expected;
+};
+
+class Marks : public ::testing::TestWithParam<MarkCase> {};
+
+// Marked areas come back as whole tiles, a row's neighbours as one rectangle and a span repeated
+// on the rows below it as one; what lies off the surface is cut away.
+TEST_P(Marks, ComeBackAsTileRectangles) {
+    ScreenChanges changes;
+    for (const PixelRect& r : GetParam().marked)
+        changes.mark(r, 5);
+    ChangedRects out;
+    changes.changed_after(4, out);
+    EXPECT_EQ(rects_of(out), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Marks,
+    ::testing::Values(
+        MarkCase{"OnePixel", {{17, 33, 1, 1}}, {{16, 32, 16, 16}}},
+        MarkCase{"AcrossFourTiles", {{15, 15, 2, 2}}, {{0, 0, 32, 32}}},
+        MarkCase{
+            "TwoApartInOneRow", {{0, 0, 1, 1}, {100, 0, 1, 1}}, {{0, 0, 16, 16}, {96, 0, 16, 16}}},
+        // An L: the column above the foot ends where the foot is wider.
+        MarkCase{"LShape", {{0, 0, 16, 48}, {0, 48, 64, 16}}, {{0, 0, 16, 48}, {0, 48, 64, 16}}},
+        // A step to the right below: two rectangles, the upper one closed at the step.
+        MarkCase{
+            "Staircase", {{0, 0, 32, 16}, {16, 16, 32, 16}}, {{0, 0, 32, 16}, {16, 16, 32, 16}}},
+        MarkCase{"TwoColumnsSideBySideDown",
+                 {{0, 0, 16, 64}, {48, 0, 16, 64}},
+                 {{0, 0, 16, 64}, {48, 0, 16, 64}}},
+        MarkCase{"WholeSurface", {{0, 0, 640, 480}}, {{0, 0, 640, 480}}},
+        MarkCase{"CutAtTheEdges", {{-50, 470, 60, 100}}, {{0, 464, 16, 16}}},
+        MarkCase{"OffTheSurface", {{640, 0, 10, 10}, {-20, -20, 20, 20}, {0, 0, 0, 5}}, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ScreenChanges, OnlyTilesStampedAfterTheGenerationAsked) {
+    ScreenChanges changes;
+    changes.mark({0, 0, 1, 1}, 1);
+    changes.mark({32, 0, 1, 1}, 2);
+    changes.mark({64, 0, 1, 1}, 3);
+    changes.mark({0, 0, 1, 1}, 3);  // touched again later
+    ChangedRects out;
+    changes.changed_after(2, out);
+    EXPECT_EQ(rects_of(out), (std::vector<PixelRect>{{0, 0, 16, 16}, {64, 0, 16, 16}}));
+    out.clear();
+    changes.changed_after(3, out);
+    EXPECT_TRUE(out.empty());
+}
+
+// More separate pieces than a frame takes: one rectangle around them all, nothing lost.
+TEST(ScreenChanges, TooManyPiecesBecomeTheirBounds) {
+    ScreenChanges changes;
+    for (int r = 2; r < 20; r += 2) {
+        for (int c = 3; c < 30; c += 2)
+            changes.mark({c * 16, r * 16, 1, 1}, 1);
+    }
+    ChangedRects out;
+    changes.changed_after(0, out);
+    EXPECT_EQ(rects_of(out), (std::vector<PixelRect>{{48, 32, 27 * 16, 17 * 16}}));
+}
+
+bool covered(const ChangedRects& r, int x, int y) {
+    for (const PixelRect& a : r.rects()) {
+        if (x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h) return true;
+    }
+    return false;
+}
+
+// Every drawing call, on and off the screen's edges: each pixel it changed lies inside what the
+// changes since the call before report, so a host that redraws only those never shows a stale
+// pixel.
+TEST(ScreenChanges, EveryPixelADrawingChangesIsReported) {
+    test::GameDir dir;
+    std::vector<std::string> uncovered;
+    const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+        {"initgraph",
+         [] {
+             int driver = vga_driver;
+             int mode = vga_hi;
+             initgraph(driver, mode, "");
+         }},
+        {"diagonal", [] { line(3, 470, 600, 20); }},
+        {"steep off the edge", [] { line(-40, -90, 30, 700); }},
+        {"horizontal", [] { line(639, 100, -5, 100); }},
+        {"vertical", [] { line(300, 479, 300, 0); }},
+        {"rectangle", [] { rectangle(620, 460, 10, 12); }},
+        {"rectangle off the edge", [] { rectangle(-3, -3, 700, 500); }},
+        {"text", [] { outtextxy(100, 200, "Pe\xB3zak \x10\x11"); }},
+        {"large text",
+         [] {
+             settextstyle(0, 0, 4);
+             outtextxy(590, 450, "WW");
+         }},
+        {"text from the left edge", [] { outtextxy(-20, 5, "Tw\xA2j wynik"); }},
+    };
+    const auto run = test::run_with("", [&] {
+        Screen& screen = machine().screen;
+        int colour = 1;
+        for (const auto& [name, call] : calls) {
+            const auto before = screen.pixels;
+            const std::uint64_t generation = screen.generation;
+            if (screen.graphics_on) setcolor(colour++);
+            call();
+            ChangedRects reported;
+            screen.changes.changed_after(generation, reported);
+            int missed = 0;
+            for (int y = 0; y < screen_height; ++y) {
+                for (int x = 0; x < screen_width; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * screen_width + x;
+                    if (before[i] != screen.pixels[i] && !covered(reported, x, y)) ++missed;
+                }
+            }
+            if (missed > 0) uncovered.push_back(name + ": " + std::to_string(missed));
+        }
+    });
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(uncovered, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace pelzak
