@@ -6,13 +6,7 @@
 
 namespace pelzak {
 
-namespace {
 Machine the_machine;
-}
-
-Machine& machine() {
-    return the_machine;
-}
 
 void reset_machine(Host& h) {
     the_machine = Machine{};

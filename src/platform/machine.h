@@ -53,7 +53,11 @@ struct Machine {
     std::vector<int> polls_since_work;  // the polls made since the last other call or input
 };
 
-Machine& machine();
+// The one emulated PC.
+extern Machine the_machine;
+inline Machine& machine() {
+    return the_machine;
+}
 inline Host& host() {
     return *machine().host;
 }

@@ -28,6 +28,7 @@ void run_exit_actions() {
 
 int run_program(Host& h, ProgramEntry entry) {
     reset_machine(h);
+    trace_on = h.tracing();
     ProgramEnd end{};
     try {
         entry();
@@ -43,8 +44,12 @@ int run_program(Host& h, ProgramEntry entry) {
                       end.status & 0xFF, end.where.segment, end.where.offset);
         write_text(report);
     }
-    const int status = end.status & 0xFF;
-    trace_call("exit", {status});
+    int status = end.status & 0xFF;
+    try {
+        trace_call("exit", {status});
+    } catch (const HostStop& s) {
+        status = s.status;  // the host stopped the run at this last line
+    }
     return status;
 }
 

@@ -1,66 +1,87 @@
 #include "platform/trace.h"
 
 #include <charconv>
-#include <cstdio>
-#include <string>
-
-#include "platform/machine.h"
+#include <cstdint>
 
 namespace pelzak {
 
 namespace {
 
-void append_number(std::string& line, long long value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    line.append(digits, end);
-}
+// The longest line: the time, a name, the numbers and a text of 255 bytes, each as \xNN.
+constexpr std::size_t max_name = 64;
+constexpr std::size_t max_args = 8;
+constexpr std::size_t max_line = 24 + 1 + max_name + max_args * 21 + 3 + 255 * 4;
 
-// "MS.UUU NAME ARGS...": the virtual time in milliseconds with three decimals.
-std::string line_start(std::string_view name, std::initializer_list<long> args) {
-    const long long us = host().now_us();
-    std::string line;
-    line.reserve(48);
-    append_number(line, us / 1000);
-    const long long micro = us % 1000;
-    line += '.';
-    line += static_cast<char>('0' + micro / 100);
-    line += static_cast<char>('0' + micro / 10 % 10);
-    line += static_cast<char>('0' + micro % 10);
-    line += ' ';
-    line += name;
-    for (long a : args) {
-        line += ' ';
-        append_number(line, a);
+// Builds one line in place, without allocating.
+class LineBuilder {
+  public:
+    void add(char c) { buffer_[size_++] = c; }
+    void add(std::string_view s) {
+        for (char c : s.substr(0, max_name))
+            buffer_[size_++] = c;
     }
-    return line;
-}
+    void add_number(long long value) {
+        size_ = static_cast<std::size_t>(
+            std::to_chars(buffer_ + size_, buffer_ + sizeof buffer_, value).ptr - buffer_);
+    }
+    std::string_view text() const { return {buffer_, size_}; }
+
+    // "MS.UUU NAME ARGS...": the virtual time in milliseconds with three decimals.
+    void start(std::string_view name, std::initializer_list<long> args) {
+        const long long us = host().now_us();
+        add_number(us / 1000);
+        const long long micro = us % 1000;
+        add('.');
+        add(static_cast<char>('0' + micro / 100));
+        add(static_cast<char>('0' + micro / 10 % 10));
+        add(static_cast<char>('0' + micro % 10));
+        add(' ');
+        add(name);
+        std::size_t count = 0;
+        for (long a : args) {
+            if (++count > max_args) break;
+            add(' ');
+            add_number(a);
+        }
+    }
+
+    // Bytes 32 to 126 as themselves except '"' and '\', every other byte as \xNN.
+    void add_quoted(std::string_view text) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        add(' ');
+        add('"');
+        for (unsigned char c : text.substr(0, 255)) {
+            if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
+                add(static_cast<char>(c));
+            } else {
+                add('\\');
+                add('x');
+                add(hex[c >> 4]);
+                add(hex[c & 0x0F]);
+            }
+        }
+        add('"');
+    }
+
+  private:
+    char buffer_[max_line];
+    std::size_t size_ = 0;
+};
 
 }  // namespace
 
-void trace_call(std::string_view name, std::initializer_list<long> args) {
-    machine().busy = true;
-    if (!host().tracing()) return;
-    host().trace(line_start(name, args));
+void write_trace_line(std::string_view name, std::initializer_list<long> args) {
+    LineBuilder line;
+    line.start(name, args);
+    host().trace(line.text());
 }
 
-void trace_call_text(std::string_view name, std::initializer_list<long> args,
-                     std::string_view text) {
-    machine().busy = true;
-    if (!host().tracing()) return;
-    std::string line = line_start(name, args);
-    line += " \"";
-    for (unsigned char c : text) {
-        if (c >= 32 && c <= 126 && c != '"' && c != '\\') {
-            line += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            line += hex;
-        }
-    }
-    line += '"';
-    host().trace(line);
+void write_trace_line_text(std::string_view name, std::initializer_list<long> args,
+                           std::string_view text) {
+    LineBuilder line;
+    line.start(name, args);
+    line.add_quoted(text);
+    host().trace(line.text());
 }
 
 }  // namespace pelzak

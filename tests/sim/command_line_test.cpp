@@ -18,10 +18,11 @@ struct Outcome {
     std::string err;
 };
 
-// Runs pelzak-sim in the current folder; standard output and error are caught in files.
-Outcome sim(const std::string& arguments, const GameDir& dir) {
-    const std::string command =
-        std::string(PELZAK_SIM_BINARY) + " " + arguments + " >out.txt 2>err.txt </dev/null";
+// Runs pelzak-sim in the current folder; standard output and error are caught in files. The
+// shell runs prefix first (a ulimit).
+Outcome sim(const std::string& arguments, const GameDir& dir, const std::string& prefix = "") {
+    const std::string command = prefix + std::string(PELZAK_SIM_BINARY) + " " + arguments +
+                                " >out.txt 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -169,6 +170,74 @@ TEST(CommandLine, CloseEndsTheProgramWithStatusZero) {
     EXPECT_NE(trace.find(" mouse_soft_reset\n"), std::string::npos);
     EXPECT_NE(trace.find(" exit 0\n"), std::string::npos);
     EXPECT_EQ(trace.find("closegraph"), std::string::npos);  // graphics mode is not left
+}
+
+// The left button held over "4. Pomoc": the program redraws the help in every pass and the
+// clock never jumps, so the trace grows by megabytes for every held millisecond.
+std::string held_help_script(int held_ms) {
+    return "wait 500\nmouse 560 203\npress left\nwait " + std::to_string(held_ms) +
+           "\nrelease left\nwait 100\nkey Esc\nwait 100\nkey Esc\n";
+}
+
+bool under_address_sanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+    return __has_feature(address_sanitizer);
+#else
+    return false;
+#endif
+}
+
+// The trace and the sound go to their files as the run makes them: a trace of 150 MB is written
+// by a process that may not map more than 64 MB.
+TEST(BoundedRun, HeldButtonStreamsItsTraceUnderAMemoryLimit) {
+    if (under_address_sanitizer()) GTEST_SKIP() << "the sanitizer's shadow memory needs more";
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    dir.write("s.txt", held_help_script(1000));
+    const Outcome o =
+        sim("--script s.txt --trace t.txt --audio a.wav --screen s.png --trace-limit 150000000",
+            dir, "ulimit -v 65536; ");
+    EXPECT_EQ(o.status, 122) << o.err;
+    EXPECT_EQ(o.err,
+              "pelzak-sim: the trace reached its limit of 150000000 bytes (--trace-limit); the "
+              "run was stopped there\n");
+    const std::string trace = dir.read("t.txt");
+    EXPECT_GT(trace.size(), 149'000'000u);
+    EXPECT_LE(trace.size(), 150'000'000u);
+    EXPECT_EQ(trace.back(), '\n');  // only whole lines
+    EXPECT_TRUE(dir.exists("s.png"));
+    EXPECT_GT(dir.read("a.wav").size(), 44u);
+}
+
+// The limit is on what the trace would grow to: a trace of exactly the limit is whole; one byte
+// less stops the run before the line that does not fit.
+TEST(BoundedRun, TraceLimitStopsBeforeTheLineThatWouldPassIt) {
+    GameDir dir;
+    dir.write("s.txt", "wait 300\nkey Down\nwait 50\nkey Esc\n");
+    dir.write_settings("Tak", 5, 3, "", 0);
+    ASSERT_EQ(sim("--script s.txt --trace whole.txt", dir).status, 0);
+    const std::string whole = dir.read("whole.txt");
+    ASSERT_GT(whole.size(), 100u);
+    const std::string without_last = whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1);
+
+    struct Case {
+        std::uint64_t limit;
+        int status;
+        std::string trace;
+    };
+    for (const Case& c : {Case{whole.size(), 0, whole}, Case{whole.size() - 1, 122, without_last},
+                          Case{0, 122, ""}}) {
+        dir.write_settings("Tak", 5, 3, "", 0);
+        const Outcome o =
+            sim("--script s.txt --trace t.txt --trace-limit " + std::to_string(c.limit), dir);
+        EXPECT_EQ(o.status, c.status) << c.limit;
+        EXPECT_EQ(dir.read("t.txt"), c.trace) << c.limit;
+        EXPECT_EQ(o.err.find("--trace-limit") != std::string::npos, c.status == 122) << o.err;
+    }
+    EXPECT_EQ(sim("--trace-limit lots", dir).status, 125);
+    EXPECT_EQ(sim("--trace-limit -1", dir).status, 125);
 }
 
 TEST(CommandLine, MissingSettingsFileReportsOnStandardOutput) {

@@ -26,8 +26,11 @@ SimRun run_sim_entry(std::string_view script, void (*entry)(), const SimOptions&
     config.start_time_cs = parse_clock(options.clock);
     config.mouse = options.mouse;
     config.trace = options.trace;
+    config.trace_limit = options.trace_limit;
+    config.keep_sound = true;
     SimHost host(std::move(config));
     run.status = run_program(host, entry);
+    if (host.trace_stopped()) run.status = exit_trace_limit;
     run.script_ended = host.script_ended();
     run.text = host.text();
     run.trace = host.trace_lines();

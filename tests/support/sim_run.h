@@ -32,6 +32,7 @@ struct SimOptions {
     std::string clock = "12:00:00.00";
     bool mouse = true;
     bool trace = true;
+    std::uint64_t trace_limit = default_trace_limit;
 };
 
 // Runs the whole program in the current directory with this script.

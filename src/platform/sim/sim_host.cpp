@@ -27,6 +27,40 @@ std::int64_t parse_clock(std::string_view text) {
 
 SimHost::SimHost(SimConfig config) : config_(std::move(config)) {}
 
+void SimHost::attach(const Screen& screen) {
+    screen_ = &screen;
+    // The files are made when the run starts: a run that never starts leaves none.
+    if (config_.trace && !config_.trace_file.empty() && !trace_file_) {
+        trace_file_ = std::make_unique<OutputFile>(config_.trace_file);
+    }
+    if (!config_.sound_file.empty() && !wav_) {
+        wav_ = std::make_unique<WavWriter>(config_.sound_file);
+    }
+}
+
+void SimHost::trace(std::string_view line) {
+    if (trace_stopped_) return;  // the run is ending: what its end still reports is dropped
+    if (line.size() + 1 > config_.trace_limit - trace_bytes_) {
+        trace_stopped_ = true;
+        throw HostStop{exit_trace_limit};
+    }
+    trace_bytes_ += line.size() + 1;
+    if (trace_file_) {
+        trace_file_->write(line);
+        trace_file_->write("\n");
+    } else {
+        trace_.emplace_back(line);
+    }
+}
+
+bool SimHost::finish_sound() {
+    return !wav_ || wav_->finish(clock_us_);
+}
+
+bool SimHost::finish_trace() {
+    return !trace_file_ || trace_file_->close();
+}
+
 LocalTime SimHost::local_time() {
     const std::int64_t cs = (config_.start_time_cs + clock_us_ / 10'000) % day_cs;
     LocalTime t;
@@ -108,7 +142,9 @@ bool SimHost::take_event(InputEvent& event) {
 }
 
 void SimHost::speaker(bool on, std::uint16_t divisor) {
-    speaker_.push_back(SpeakerChange{clock_us_, on, divisor});
+    const SpeakerChange change{clock_us_, on, divisor};
+    if (config_.keep_sound) speaker_.push_back(change);
+    if (wav_) wav_->change(change);
 }
 
 }  // namespace pelzak::sim

@@ -4,20 +4,33 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/sim/output_file.h"
 #include "platform/sim/script.h"
 #include "platform/sim/wav_file.h"
 
 namespace pelzak::sim {
 
+// The exit status of a run stopped because its trace reached the limit.
+inline constexpr int exit_trace_limit = 122;
+inline constexpr std::uint64_t default_trace_limit = std::uint64_t{1} << 30;
+
 struct SimConfig {
     std::vector<Action> script;
     std::int64_t start_time_cs = 12 * 360000;  // time of day at start, in hundredths
     bool mouse = true;
+    // The trace: streamed to trace_file, or kept in trace_lines() when there is no file. A run
+    // whose trace would grow past trace_limit bytes stops with exit_trace_limit.
     bool trace = false;
+    std::string trace_file;
+    std::uint64_t trace_limit = default_trace_limit;
+    // The sound: streamed to sound_file as WAV, and kept as speaker_changes() if asked for.
+    std::string sound_file;
+    bool keep_sound = false;
 };
 
 // "HH:MM:SS.cc" as hundredths of a second since midnight; -1 when malformed.
@@ -27,7 +40,7 @@ class SimHost final : public Host {
   public:
     explicit SimHost(SimConfig config);
 
-    void attach(const Screen& screen) override { screen_ = &screen; }
+    void attach(const Screen& screen) override;
     std::int64_t now_us() override { return clock_us_; }
     LocalTime local_time() override;
     void poll(bool idle) override;
@@ -39,7 +52,16 @@ class SimHost final : public Host {
     void speaker(bool on, std::uint16_t divisor) override;
     void text_out(std::string_view bytes) override { text_ += bytes; }
     bool tracing() const override { return config_.trace; }
-    void trace(std::string_view line) override { trace_.emplace_back(line); }
+    void trace(std::string_view line) override;
+
+    // Writes the rest of the sound and the trace to their files; false for a file that could
+    // not be written.
+    bool finish_sound();
+    bool finish_trace();
+    // The sound file is shorter than the run: the format cannot hold more.
+    bool sound_cut() const { return wav_ && wav_->cut(); }
+    // The run stopped at the trace limit.
+    bool trace_stopped() const { return trace_stopped_; }
 
     const std::string& text() const { return text_; }
     const std::vector<std::string>& trace_lines() const { return trace_; }
@@ -64,7 +86,11 @@ class SimHost final : public Host {
     std::deque<InputEvent> events_;
     std::string text_;
     std::vector<std::string> trace_;
+    std::unique_ptr<OutputFile> trace_file_;
+    std::uint64_t trace_bytes_ = 0;
+    bool trace_stopped_ = false;
     std::vector<SpeakerChange> speaker_;
+    std::unique_ptr<WavWriter> wav_;
     std::vector<std::string> failed_snaps_;
 };
 

@@ -1,8 +1,7 @@
 #include "platform/sim/wav_file.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <array>
 
 #include "platform/speaker.h"
 
@@ -11,46 +10,43 @@ namespace pelzak::sim {
 namespace {
 
 constexpr std::int16_t amplitude = 8000;
+constexpr std::uint32_t header_bytes = 44;
+// The most samples whose bytes the header's 32-bit sizes can count.
+constexpr std::int64_t max_samples = (0xFFFF'FFFFLL - (header_bytes - 8)) / 2;
 
 std::int64_t sample_at(std::int64_t time_us) {
     return (time_us * sample_rate_hz + 500'000) / 1'000'000;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-void put_u32(std::FILE* f, std::uint32_t v) {
-    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                static_cast<unsigned char>(v >> 16),
-                                static_cast<unsigned char>(v >> 24)};
-    std::fwrite(b, 1, 4, f);
-}
-
-void put_u16(std::FILE* f, std::uint16_t v) {
-    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-}
-
-// Samples from first on, as many as out holds.
-void render_block(const std::vector<SpeakerChange>& changes, std::int64_t end_us,
-                  std::int64_t first, std::vector<std::int16_t>& out) {
-    std::fill(out.begin(), out.end(), 0);
-    const std::int64_t stop = first + static_cast<std::int64_t>(out.size());
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const SpeakerChange& c = changes[i];
-        if (!c.on || c.divisor == 0) continue;
-        const std::int64_t tone_start = sample_at(c.time_us);
-        const std::int64_t tone_end =
-            i + 1 < changes.size() ? sample_at(changes[i + 1].time_us) : sample_at(end_us);
-        // Half periods counted in whole numbers: sample n is in half period
-        // n × 2 × 1193181 / (48000 × divisor) of the tone.
-        const std::int64_t per = std::int64_t{sample_rate_hz} * c.divisor;
-        for (std::int64_t n = std::max(tone_start, first); n < std::min(tone_end, stop); ++n) {
-            const std::int64_t half = (n - tone_start) * 2 * pit_frequency_hz / per;
-            out[static_cast<std::size_t>(n - first)] = half % 2 == 0 ? amplitude : -amplitude;
-        }
+// Samples first to first + count of one state of the speaker that began at sample tone_start.
+// Half periods are counted in whole numbers: sample n is in half period
+// n × 2 × 1193181 / (48000 × divisor) of the tone.
+void render_state(const SpeakerChange& state, std::int64_t tone_start, std::int64_t first,
+                  std::int16_t* out, std::size_t count) {
+    if (!state.on || state.divisor == 0) {
+        std::fill(out, out + count, 0);
+        return;
     }
+    const std::int64_t per = std::int64_t{sample_rate_hz} * state.divisor;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t n = first + static_cast<std::int64_t>(i) - tone_start;
+        out[i] = (n * 2 * pit_frequency_hz / per) % 2 == 0 ? amplitude : -amplitude;
+    }
+}
+
+std::string le32(std::uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+            static_cast<char>(v >> 24)};
+}
+
+std::string le16(std::uint16_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8)};
+}
+
+std::string header(std::uint32_t data_bytes) {
+    return "RIFF" + le32(36 + data_bytes) + "WAVEfmt " + le32(16) + le16(1) /* PCM */ +
+           le16(1) /* mono */ + le32(sample_rate_hz) + le32(sample_rate_hz * 2) + le16(2) +
+           le16(16) + "data" + le32(data_bytes);
 }
 
 }  // namespace
@@ -58,45 +54,62 @@ void render_block(const std::vector<SpeakerChange>& changes, std::int64_t end_us
 std::vector<std::int16_t> render_speaker(const std::vector<SpeakerChange>& changes,
                                          std::int64_t end_us) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(sample_at(end_us)));
-    render_block(changes, end_us, 0, samples);
+    const auto total = static_cast<std::int64_t>(samples.size());
+    SpeakerChange state;  // silent until the first change
+    std::int64_t tone_start = 0;
+    std::int64_t next = 0;
+    auto render_until = [&](std::int64_t stop) {
+        stop = std::min(stop, total);
+        if (stop <= next) return;
+        render_state(state, tone_start, next, &samples[static_cast<std::size_t>(next)],
+                     static_cast<std::size_t>(stop - next));
+        next = stop;
+    };
+    for (const SpeakerChange& c : changes) {
+        render_until(sample_at(c.time_us));
+        state = c;
+        tone_start = sample_at(c.time_us);
+    }
+    render_until(total);
     return samples;
 }
 
-bool write_wav(const std::string& path, const std::vector<SpeakerChange>& changes,
-               std::int64_t end_us) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    std::FILE* f = file.get();
-    const std::int64_t total = sample_at(end_us);
-    const auto data_bytes = static_cast<std::uint32_t>(total * 2);
-    std::fwrite("RIFF", 1, 4, f);
-    put_u32(f, 36 + data_bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    put_u32(f, 16);
-    put_u16(f, 1);  // PCM
-    put_u16(f, 1);  // mono
-    put_u32(f, sample_rate_hz);
-    put_u32(f, sample_rate_hz * 2);
-    put_u16(f, 2);
-    put_u16(f, 16);
-    std::fwrite("data", 1, 4, f);
-    put_u32(f, data_bytes);
-    // Rendered a block at a time: a long run's sound never has to be held whole.
-    constexpr std::int64_t block = 1 << 16;
-    std::vector<std::int16_t> samples;
-    std::vector<unsigned char> bytes;
-    for (std::int64_t first = 0; first < total; first += block) {
-        samples.resize(static_cast<std::size_t>(std::min(block, total - first)));
-        render_block(changes, end_us, first, samples);
-        bytes.resize(samples.size() * 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto s = static_cast<std::uint16_t>(samples[i]);
-            bytes[2 * i] = static_cast<unsigned char>(s);
-            bytes[2 * i + 1] = static_cast<unsigned char>(s >> 8);
-        }
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+WavWriter::WavWriter(const std::string& path) : file_(path) {
+    file_.write(header(0));
+}
+
+void WavWriter::change(const SpeakerChange& change) {
+    render_until(change.time_us);
+    state_ = change;
+    tone_start_ = sample_at(change.time_us);
+}
+
+void WavWriter::render_until(std::int64_t time_us) {
+    std::int64_t stop = sample_at(time_us);
+    if (stop > max_samples) {
+        stop = max_samples;
+        cut_ = true;
     }
-    return std::fflush(f) == 0 && !std::ferror(f);
+    std::array<std::int16_t, 4096> samples;
+    std::array<char, 2 * samples.size()> bytes;
+    while (next_ < stop) {
+        const auto count =
+            static_cast<std::size_t>(std::min<std::int64_t>(samples.size(), stop - next_));
+        render_state(state_, tone_start_, next_, samples.data(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto s = static_cast<std::uint16_t>(samples[i]);
+            bytes[2 * i] = static_cast<char>(s);
+            bytes[2 * i + 1] = static_cast<char>(s >> 8);
+        }
+        file_.write(std::string_view(bytes.data(), 2 * count));
+        next_ += static_cast<std::int64_t>(count);
+    }
+}
+
+bool WavWriter::finish(std::int64_t end_us) {
+    render_until(end_us);
+    file_.rewrite(0, header(static_cast<std::uint32_t>(next_ * 2)));
+    return file_.close();
 }
 
 }  // namespace pelzak::sim

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/output_file.h"
+
 namespace pelzak::sim {
 
 inline constexpr int sample_rate_hz = 48000;
@@ -20,9 +22,29 @@ struct SpeakerChange {
 std::vector<std::int16_t> render_speaker(const std::vector<SpeakerChange>& changes,
                                          std::int64_t end_us);
 
-// The same sound as a RIFF WAVE file, PCM, mono, 16-bit, 48000 Hz. False when the file cannot
-// be written.
-bool write_wav(const std::string& path, const std::vector<SpeakerChange>& changes,
-               std::int64_t end_us);
+// The same sound as a RIFF WAVE file, PCM, mono, 16-bit, 48000 Hz, written as the run goes:
+// each stretch of one state is rendered and written when the speaker next changes, so no more
+// than a small block of samples is ever held. A file longer than the format's 4 GiB is cut
+// there.
+class WavWriter {
+  public:
+    explicit WavWriter(const std::string& path);
+
+    // The speaker's state from change.time_us on; times never go back.
+    void change(const SpeakerChange& change);
+    // Renders the rest up to end_us and fills in the header's sizes; false when the file could
+    // not be written.
+    bool finish(std::int64_t end_us);
+    bool cut() const { return cut_; }
+
+  private:
+    void render_until(std::int64_t time_us);
+
+    OutputFile file_;
+    SpeakerChange state_;
+    std::int64_t tone_start_ = 0;  // the sample at which the current state began
+    std::int64_t next_ = 0;        // the next sample to write
+    bool cut_ = false;
+};
 
 }  // namespace pelzak::sim

@@ -1,0 +1,35 @@
+// A file written as a run goes, through a buffer of fixed size, so that nothing a long run
+// writes has to wait in memory.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelzak::sim {
+
+class OutputFile {
+  public:
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(std::string_view bytes);
+    // Replaces bytes already written at offset (a header's sizes, once they are known).
+    void rewrite(std::uint64_t offset, std::string_view bytes);
+    // Writes what is buffered and closes the file; false when it could not be opened or any
+    // write failed.
+    bool close();
+
+  private:
+    void flush();
+
+    std::FILE* file_;
+    std::vector<char> buffer_;
+    bool failed_ = false;
+};
+
+}  // namespace pelzak::sim
