@@ -1,6 +1,8 @@
 // The settings file's two operations on the 68-byte file: the load at start-up, and the save
 // after a name entry or the options dialog, with its sync to the disk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,17 @@ void BM_load_settings(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_load_settings)->Unit(benchmark::kMicrosecond);
+
+// The floor under the load: the same file's bytes read with one open, one read and one close.
+void BM_floor_read_the_file(benchmark::State& state) {
+    run_in_game_folder(state, [] {
+        char bytes[128];
+        const int fd = ::open("pelzak.ini", O_RDONLY | O_CLOEXEC);
+        benchmark::DoNotOptimize(::read(fd, bytes, sizeof bytes));
+        ::close(fd);
+    });
+}
+BENCHMARK(BM_floor_read_the_file)->Unit(benchmark::kMicrosecond);
 
 void BM_save_settings_with_sync(benchmark::State& state) {
     run_in_game_folder(state, [] {

@@ -106,12 +106,6 @@ int resolve_target(const std::string& name, std::string& target, struct stat& ol
     }
 }
 
-// Blocking reads and writes from here on; the open itself must not wait for a pipe's other end.
-void clear_non_blocking(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-}
-
 }  // namespace
 
 DosFile::~DosFile() {
@@ -128,9 +122,15 @@ void DosFile::drop() {
 
 int DosFile::open_for_reading(const std::string& name) {
     drop();
-    const std::string path = existing_path(name);
     // Without waiting: a pipe's open would wait for a writer, a device's for who knows what.
-    const int fd = os_open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    std::string path = name;
+    int fd = os_open(path, flags);
+    if (fd < 0 && errno == ENOENT) {  // the name in another case, if the folder holds one
+        path = existing_path(name);
+        if (path == name) return dos_error::file_not_found;
+        fd = os_open(path, flags);
+    }
     if (fd < 0) return dos_error_for(errno, Doing::opening);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
@@ -142,8 +142,7 @@ int DosFile::open_for_reading(const std::string& name) {
         ::close(fd);
         return dos_error::access_denied;
     }
-    clear_non_blocking(fd);
-    fd_ = fd;
+    fd_ = fd;  // O_NONBLOCK stays: it changes nothing for a regular file
     std::string target;
     bool exists = false;
     if (resolve_target(path, target, st, exists) == dos_error::none) {
@@ -157,7 +156,13 @@ int DosFile::create(const std::string& name) {
     std::string target;
     struct stat old {};
     bool exists = false;
-    if (const int error = resolve_target(existing_path(name), target, old, exists)) return error;
+    if (const int error = resolve_target(name, target, old, exists)) return error;
+    if (!exists && target == name) {  // nothing of that name: perhaps the name in another case
+        const std::string found = existing_path(name);
+        if (found != name) {
+            if (const int error = resolve_target(found, target, old, exists)) return error;
+        }
+    }
 
     if (exists) {
         // Only a regular file is replaced: a folder, a device or a pipe holds nothing to keep.
