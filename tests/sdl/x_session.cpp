@@ -61,8 +61,10 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
         dup2(null, 1);
         dup2(null, 2);
         // -displayfd: Xvfb picks a free display number and writes it there once it is ready.
+        // -ardelay: no key repeats of its own, even when a loaded machine delays a test's key
+        // release past the usual half second.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-ardelay", "60000", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
