@@ -7,32 +7,23 @@
 
 #include <string>
 
-#include "platform/host.h"
+#include "platform/host_wrapper.h"
 #include "platform/replay_file.h"
 
 namespace pelzak {
 
 // Passes every call on to the host it wraps and keeps what came from outside.
-class RecordingHost final : public Host {
+class RecordingHost final : public HostWrapper {
   public:
-    RecordingHost(Host& inner, Replay& into) : inner_(inner), replay_(into) {}
+    RecordingHost(Host& inner, Replay& into) : HostWrapper(inner), replay_(into) {}
 
-    void attach(const Screen& screen) override { inner_.attach(screen); }
-    std::int64_t now_us() override { return inner_.now_us(); }
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
     bool take_event(InputEvent& event) override;
-    bool open_display() override { return inner_.open_display(); }
-    void close_display() override { inner_.close_display(); }
     bool has_mouse() override;
-    void speaker(bool on, std::uint16_t divisor) override { inner_.speaker(on, divisor); }
-    void text_out(std::string_view bytes) override { inner_.text_out(bytes); }
-    bool tracing() const override { return inner_.tracing(); }
-    void trace(std::string_view line) override { inner_.trace(line); }
 
   private:
-    Host& inner_;
     Replay& replay_;
     std::uint64_t handover_ = 0;
     bool idle_ = false;
@@ -47,22 +38,16 @@ inline constexpr int exit_replay_departs = 121;
 // Hands the replay's input to the program at the recorded points; the wrapped host keeps the
 // clock, the display and the sound. The wrapped host's own input is not given to the program:
 // a close (or Esc) from it ends the playback with status 0 when stop_on_player is set.
-class ReplayingHost final : public Host {
+class ReplayingHost final : public HostWrapper {
   public:
     ReplayingHost(Host& inner, const Replay& replay, bool stop_on_player = false)
-        : inner_(inner), replay_(replay), stop_on_player_(stop_on_player) {}
+        : HostWrapper(inner), replay_(replay), stop_on_player_(stop_on_player) {}
 
-    void attach(const Screen& screen) override { inner_.attach(screen); }
-    std::int64_t now_us() override { return inner_.now_us(); }
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
     bool take_event(InputEvent& event) override;
-    bool open_display() override { return inner_.open_display(); }
-    void close_display() override { inner_.close_display(); }
     bool has_mouse() override { return replay_.mouse; }
-    void speaker(bool on, std::uint16_t divisor) override { inner_.speaker(on, divisor); }
-    void text_out(std::string_view bytes) override { inner_.text_out(bytes); }
     // The last call is kept for the message when the run departs from the replay.
     bool tracing() const override { return true; }
     void trace(std::string_view line) override;
@@ -80,7 +65,6 @@ class ReplayingHost final : public Host {
     void watch_player();
     void release(bool idle);
 
-    Host& inner_;
     const Replay& replay_;
     bool stop_on_player_;
     std::uint64_t handover_ = 0;

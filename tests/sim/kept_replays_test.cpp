@@ -44,35 +44,36 @@ TEST(KeptReplays, EveryRunKeepsTheLastAndANewBestKeepsTheBest) {
     EXPECT_NE(dir.read("replays/last.pzr"), best);
 }
 
-TEST(KeptReplays, AReplayOnACopyLeavesTheFolderAsItWas) {
+// A game with a new best score recorded as game.pzr, then played back on a copy of the folder
+// with the host's own input given by script.
+class Playback : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir.write_settings("Tak", 5, 3, "Ala", -1);
+        ReplayFiles recording;
+        recording.record = "game.pzr";
+        ASSERT_EQ(run(short_game + name_and_quit, recording).status, 0);
+    }
+    ReplayOutcome play(const std::string& script) {
+        ReplayFiles playing;
+        playing.replay = dir.path() + "/game.pzr";
+        playing.replay_on_copy = true;
+        return run(script, playing);
+    }
     GameDir dir;
-    dir.write_settings("Tak", 5, 3, "Ala", -1);
-    ReplayFiles recording;
-    recording.record = "game.pzr";
-    ASSERT_EQ(run(short_game + name_and_quit, recording).status, 0);
+};
+
+TEST_F(Playback, LeavesTheFolderAsItWas) {
     dir.write_settings("Nie", 7, 2, "Ewa", 500);
     const std::string before = dir.read("pelzak.ini");
-
-    ReplayFiles playing;
-    playing.replay = dir.path() + "/game.pzr";
-    playing.replay_on_copy = true;
-    const ReplayOutcome o = run("", playing);
+    const ReplayOutcome o = play("");
     EXPECT_EQ(o.status, 0) << o.message;
     EXPECT_EQ(dir.read("pelzak.ini"), before);
 }
 
-TEST(KeptReplays, TheHostsEscEndsAPlaybackOnACopy) {
-    GameDir dir;
-    dir.write_settings("Tak", 5, 3, "Ala", -1);
-    ReplayFiles recording;
-    recording.record = "game.pzr";
-    ASSERT_EQ(run(short_game + name_and_quit, recording).status, 0);
-
-    ReplayFiles playing;
-    playing.replay = dir.path() + "/game.pzr";
-    playing.replay_on_copy = true;
+TEST_F(Playback, EndsAtThePlayersEsc) {
     // The player's own Esc, during the countdown: the playback stops there with status 0.
-    const ReplayOutcome o = run("wait 1000\nkey Esc\n", playing);
+    const ReplayOutcome o = play("wait 1000\nkey Esc\n");
     EXPECT_EQ(o.status, 0) << o.message;
     EXPECT_TRUE(o.message.empty()) << o.message;
 }
