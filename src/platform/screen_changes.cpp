@@ -4,6 +4,18 @@ namespace pelzak {
 
 void ChangedRects::add(PixelRect r) {
     if (r.empty()) return;
+    // One that overlaps a rectangle already there and fills their union as well as the two
+    // apart goes into it: the arrow's old and new boxes, a step apart, are sent as one.
+    for (int i = 0; i < count_ && !merged_; ++i) {
+        const PixelRect a = rects_[static_cast<std::size_t>(i)];
+        const PixelRect both = unite(a, r);
+        const bool overlap =
+            a.x < r.x + r.w && r.x < a.x + a.w && a.y < r.y + r.h && r.y < a.y + a.h;
+        if (overlap && both.w * both.h <= a.w * a.h + r.w * r.h) {
+            rects_[static_cast<std::size_t>(i)] = rects_[static_cast<std::size_t>(--count_)];
+            return add(both);
+        }
+    }
     if (merged_ || count_ == capacity) {
         const PixelRect all = unite(bounds(), r);
         count_ = 1;

@@ -91,6 +91,38 @@ TEST(ScreenChanges, TooManyPiecesBecomeTheirBounds) {
     EXPECT_EQ(rects_of(out), (std::vector<PixelRect>{{48, 32, 27 * 16, 17 * 16}}));
 }
 
+struct AddCase {
+    std::string name;
+    std::vector<PixelRect> added;
+    std::vector<PixelRect> expected;
+};
+
+class Adds : public ::testing::TestWithParam<AddCase> {};
+
+// Overlapping rectangles whose union wastes nothing beyond their overlap become one; others stay
+// apart, so that no more is drawn than changed.
+TEST_P(Adds, MergeOnlyWhatCostsNothingExtra) {
+    ChangedRects r;
+    for (const PixelRect& a : GetParam().added)
+        r.add(a);
+    EXPECT_EQ(rects_of(r), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Adds,
+    ::testing::Values(
+        AddCase{"ArrowOneStepOn", {{100, 100, 16, 16}, {101, 101, 16, 16}}, {{100, 100, 17, 17}}},
+        AddCase{"ArrowFarAway",
+                {{100, 100, 16, 16}, {300, 50, 16, 16}},
+                {{100, 100, 16, 16}, {300, 50, 16, 16}}},
+        AddCase{
+            "Cross", {{0, 40, 100, 10}, {45, 0, 10, 100}}, {{0, 40, 100, 10}, {45, 0, 10, 100}}},
+        AddCase{"InsideAnother", {{0, 0, 64, 64}, {10, 10, 5, 5}}, {{0, 0, 64, 64}}},
+        // The third joins the first two once they are one.
+        AddCase{"Chain", {{0, 0, 16, 16}, {32, 0, 16, 16}, {8, 0, 32, 16}}, {{0, 0, 48, 16}}},
+        AddCase{"Empty", {{5, 5, 0, 9}}, {}}),
+    [](const auto& info) { return info.param.name; });
+
 bool covered(const ChangedRects& r, int x, int y) {
     for (const PixelRect& a : r.rects()) {
         if (x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h) return true;
