@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/dos_names.h"
+
 namespace pelzak {
 
 namespace {
@@ -77,13 +79,15 @@ bool write_replay_file(const std::string& path, const Replay& replay) {
 std::optional<std::string> read_settings_bytes() {
     std::string bytes;
     // The program reads at most the first MiB; that is all the run can depend on.
-    if (!read_regular_file(settings_name, bytes, 1024 * 1024)) return std::nullopt;
+    if (!read_regular_file(existing_path(settings_name), bytes, 1024 * 1024)) return std::nullopt;
     return bytes;
 }
 
 bool restore_settings_bytes(const std::optional<std::string>& bytes) {
-    if (!bytes) return ::unlink(settings_name) == 0 || errno == ENOENT;
-    std::ofstream out(settings_name, std::ios::binary | std::ios::trunc);
+    // Under the name the program will find (a folder from a DOS disk may hold PELZAK.INI).
+    const std::string name = existing_path(settings_name);
+    if (!bytes) return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     return static_cast<bool>(out.flush());
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/dos_names.h"
 #include "platform/replay_host.h"
 #include "platform/replay_io.h"
 
@@ -51,7 +52,7 @@ class ScratchFolder {
         previous_ = std::filesystem::current_path(error);
         if (error) return;
         path_ = pattern;
-        std::filesystem::copy_file("EGAVGA.BGI", path_ / "EGAVGA.BGI", error);
+        std::filesystem::copy_file(existing_path("EGAVGA.BGI"), path_ / "EGAVGA.BGI", error);
         std::filesystem::current_path(path_, error);
         entered_ = !error;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -72,6 +73,24 @@ TEST_F(Replays, TheReplayBringsItsOwnSettingsFile) {
     dir.write_settings("Nie", 9, 1, "Ola", 999);
     EXPECT_EQ(sim("--replay r.pzr", dir).status, 0);
     EXPECT_EQ(dir.read("pelzak.ini"), end);
+}
+
+// A folder from a DOS disk: the settings file and the driver file in capitals and small letters.
+// The replay takes the file that the run read and puts its bytes back under that name; no second
+// settings file appears.
+TEST_F(Replays, ASettingsFileNamedInAnotherCaseIsRecordedAndReplayed) {
+    ASSERT_EQ(std::rename("pelzak.ini", "PELZAK.INI"), 0);
+    ASSERT_EQ(std::rename("EGAVGA.BGI", "egavga.bgi"), 0);
+    const Outcome recorded = sim("--script game.txt --record r.pzr --trace t1.txt", dir);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string saved = dir.read("PELZAK.INI");
+    ASSERT_NE(saved, start);
+    dir.write("PELZAK.INI", "[Poziom]\r\n9\r\n");
+    const Outcome replayed = sim("--replay r.pzr --trace t2.txt", dir);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(dir.read("t2.txt"), dir.read("t1.txt"));
+    EXPECT_EQ(dir.read("PELZAK.INI"), saved);
+    EXPECT_FALSE(dir.exists("pelzak.ini"));
 }
 
 TEST_F(Replays, AnotherVersionsReplayIsRefusedWith125) {
