@@ -300,14 +300,19 @@ INSTANTIATE_TEST_SUITE_P(Window, CloseKeeps,
                                            CloseCase{"options_terminate", false, SIGTERM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Without any display the window cannot open: the graphics library's error, status 1.
+// Without any display the window cannot open: the graphics library's error, status 1, and the
+// player told in words what is missing.
 TEST(NoDisplay, GraphicsErrorAndStatusOne) {
     GameDir dir;
     dir.write("pelzak.ini", default_settings);
     GameProcess game(PELZAK_BINARY, dir.path(), "");
     EXPECT_EQ(game.wait_exit(10'000), 1);
     EXPECT_EQ(game.output(), "BGI Error: Graphics not initialized (use InitGraph)\r\n");
-    EXPECT_EQ(game.errors(), "");
+    EXPECT_EQ(game.errors(),
+              "pelzak: Nie można otworzyć okna gry: nie ma ekranu (zmienne DISPLAY i "
+              "WAYLAND_DISPLAY są puste).\n"
+              "pelzak: Uruchom grę na pulpicie X11 albo Wayland albo ustaw DISPLAY lub "
+              "WAYLAND_DISPLAY.\n");
 }
 
 // Every core busy with a loop of its own while it lives: the window's timing then differs from

@@ -103,8 +103,11 @@ int VirtualDisplay::run(const std::string& command, std::string* output) const {
 }
 
 GameProcess::GameProcess(const std::string& program, const std::string& folder,
-                         const std::string& display)
+                         const std::string& display, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment)
     : folder_(folder) {
+    std::vector<std::string> args{program, "--data-dir", folder};
+    args.insert(args.end(), arguments.begin(), arguments.end());
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
@@ -122,7 +125,16 @@ GameProcess::GameProcess(const std::string& program, const std::string& folder,
         unsetenv("WAYLAND_DISPLAY");
         // Under the sanitizers: libdbus, which SDL uses with a window, keeps a buffer to the end.
         setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" PELZAK_LSAN_SUPPRESSIONS, 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        for (const std::string& setting : environment) {
+            const std::size_t equals = setting.find('=');
+            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
 }

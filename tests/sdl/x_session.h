@@ -41,8 +41,12 @@ struct Picture {
 
 class GameProcess {
   public:
-    // Starts the program in folder with DISPLAY naming display (unset when display is empty).
-    GameProcess(const std::string& program, const std::string& folder, const std::string& display);
+    // Starts the program with folder as its game folder (--data-dir) and folder/config as its
+    // config home, with DISPLAY naming display (unset when display is empty), then the other
+    // arguments; environment holds "NAME=value" settings on top.
+    GameProcess(const std::string& program, const std::string& folder, const std::string& display,
+                const std::vector<std::string>& arguments = {},
+                const std::vector<std::string>& environment = {});
     ~GameProcess();  // kills the program if it still runs
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

@@ -33,7 +33,12 @@ void quieten_alsa() {
 
 }  // namespace
 
-SdlAudio::SdlAudio(const SteadyClock& clock) : clock_(clock) {
+SdlAudio::SdlAudio(const SteadyClock& clock, AudioChoice choice)
+    : clock_(clock), volume_percent_(choice.volume_percent) {
+    if (!choice.enabled) {
+        no_device_.store(true);
+        return;
+    }
     opener_ = std::thread([this] {
         open_device();
         SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
@@ -64,7 +69,14 @@ void SdlAudio::open_device() {
         return;
     }
     device_.store(device);
-    SDL_PauseAudioDevice(device, 0);
+    SDL_PauseAudioDevice(device, away_.load() ? 1 : 0);
+}
+
+void SdlAudio::set_away(bool away) {
+    away_.store(away);
+    // Paused, the device calls back no more: its stream's time stands still with the host's.
+    if (const SDL_AudioDeviceID device = device_.load(); device != 0)
+        SDL_PauseAudioDevice(device, away ? 1 : 0);
 }
 
 void SdlAudio::wait_until_open() {
@@ -156,6 +168,10 @@ void SdlAudio::fill(std::int16_t* samples, int count) {
     }
     synth_.render(std::span(samples, static_cast<std::size_t>(count)), next_sample_,
                   std::span(changes.data(), change_count));
+    if (volume_percent_ < 100) {
+        for (int i = 0; i < count; ++i)
+            samples[i] = static_cast<std::int16_t>(samples[i] * volume_percent_ / 100);
+    }
     next_sample_ += count;
 }
 

@@ -20,9 +20,14 @@ inline constexpr int audio_buffer_samples = 480;  // 10 ms
 // From a change to its sample in the stream: one buffer and a margin for the callback's jitter.
 inline constexpr std::int64_t audio_delay_us = 11'500;
 
+struct AudioChoice {
+    bool enabled = true;  // false: no sound device is opened, the speaker is silent
+    int volume_percent = 100;
+};
+
 class SdlAudio {
   public:
-    explicit SdlAudio(const SteadyClock& clock);
+    explicit SdlAudio(const SteadyClock& clock, AudioChoice choice = {});
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -32,6 +37,9 @@ class SdlAudio {
     // Waits until the device is open or known to be missing.
     void wait_until_open();
     void speaker(bool on, std::uint16_t divisor);
+    // While away the device stands still with the host's clock: nothing is played, and the
+    // stream goes on from the same sample afterwards.
+    void set_away(bool away);
 
   private:
     struct Change {
@@ -48,6 +56,8 @@ class SdlAudio {
     void keep_up(std::int64_t now_us);
 
     const SteadyClock& clock_;
+    const int volume_percent_;
+    std::atomic<bool> away_{false};
     std::atomic<SDL_AudioDeviceID> device_{0};
     std::atomic<bool> no_device_{false};
     // Opening a sound device, or finding that there is none, can take a tenth of a second: it

@@ -8,23 +8,20 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/idle_policy.h"
+
 namespace pelzak::sdl {
 
 namespace {
 
-// The menu polls without pause: SDL is asked for events at most this often, and after this many
-// polls in a row that found nothing, each poll rests until the window system has input, for
-// 2 ms at most, so an idle menu costs almost nothing and a key still arrives at once. Where the
-// window system cannot wake the host, the rest is a plain sleep of half a millisecond.
+// SDL is asked for events at most this often while the program polls.
 constexpr std::int64_t pump_interval_us = 250;
-constexpr int empty_polls_before_sleep = 8;
-constexpr std::int64_t idle_rest_us = 2'000;
-// How often a rest or a wait looks at the window, where the window system cannot wake the host.
-constexpr std::int64_t wait_step_us = 500;
 // A wait sleeps its last stretch to the deadline in one go, without looking at the window.
 constexpr std::int64_t final_sleep_us = 1'500;
-// SDL is asked at least this often even when the window system has nothing.
-constexpr std::int64_t full_pump_interval_us = 100'000;
+// Where no window exists (the text screen), a rest is a plain sleep of this length.
+constexpr std::int64_t windowless_rest_us = 10'000;
+// The event the signals' thread sends to wake a wait in SDL.
+constexpr Uint32 wake_event = SDL_USEREVENT;
 
 InputEvent pointer_event(int x, int y) {
     InputEvent e;
@@ -62,7 +59,16 @@ SdlLibrary::~SdlLibrary() {
     SDL_Quit();
 }
 
-SdlHost::SdlHost() : audio_(clock_) {}
+SdlHost::SdlHost(const HostOptions& options)
+    : options_(options),
+      signals_([] {
+          // SDL_PushEvent may be called from any thread; it ends the main thread's wait.
+          SDL_Event e{};
+          e.type = wake_event;
+          SDL_PushEvent(&e);
+      }),
+      audio_(clock_, options.audio),
+      placement_(options.window) {}
 
 SdlHost::~SdlHost() = default;
 
@@ -84,8 +90,16 @@ LocalTime SdlHost::local_time() {
 
 bool SdlHost::open_display() {
     if (video_) return true;
-    video_ = SdlVideo::open();
-    if (!video_) return false;
+    video_ = SdlVideo::open(placement_);
+    if (!video_) {
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        display_problem_.happened = true;
+        display_problem_.named = (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland);
+        display_problem_.detail = SDL_GetError();
+        return false;
+    }
+    display_problem_ = DisplayProblem{};
     refresh_us_ = video_->refresh_us();
     window_dirty_ = true;
     shown_anything_ = false;
@@ -93,12 +107,19 @@ bool SdlHost::open_display() {
     return true;
 }
 
+WindowPlacement SdlHost::window_placement() {
+    if (video_) placement_ = video_->placement();
+    return placement_;
+}
+
 void SdlHost::close_display() {
+    if (video_) placement_ = video_->placement();
     video_.reset();
     pointer_inside_ = false;
 }
 
 void SdlHost::text_out(std::string_view bytes) {
+    text_written_.append(bytes);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
 }
@@ -116,15 +137,11 @@ bool SdlHost::pump() {
         InputEvent e;
         e.kind = InputEvent::Kind::ctrl_break;
         push(e);
+        set_away(false, false);  // Ctrl+C in the terminal: the program must run to end
     }
     if (signals_.take_terminate()) closing_ = true;
-    const std::int64_t now = clock_.now_us();
-    const bool quiet = window_quiet_;
-    window_quiet_ = false;
-    if (video_ && (now - last_full_pump_us_ >= full_pump_interval_us ||
-                   (quiet ? SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE
-                          : video_->input_pending()))) {
-        last_full_pump_us_ = now;
+    if (signals_.take_raise() && video_) video_->raise();
+    if (video_) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
@@ -134,13 +151,50 @@ bool SdlHost::pump() {
         e.kind = InputEvent::Kind::close;
         push(e);
         closing_ = false;
+        // Whatever the program does before its end runs on time.
+        options_.pause_when_away = false;
+        set_away(false, false);
     }
     return events_.size() != before;
+}
+
+void SdlHost::set_away(bool focus_lost, bool minimized) {
+    focus_lost_ = focus_lost;
+    minimized_ = minimized;
+    const bool away = options_.pause_when_away && (focus_lost_ || minimized_);
+    if (away == away_) return;
+    away_ = away;
+    if (away) {
+        // The device first: once it is paused no callback reads the clock.
+        audio_.set_away(true);
+        clock_.stop();
+    } else {
+        clock_.go_on();
+        audio_.set_away(false);
+        returned_us_ = clock_.now_us();
+        window_dirty_ = true;
+    }
+}
+
+void SdlHost::stay_while_away() {
+    while (away_ && video_) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 0) return;
+        handle(event);
+        pump();
+    }
 }
 
 void SdlHost::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
+            // F11 is the window's own key, as Alt+Enter is: the program never sees it.
+            if (event.key.keysym.scancode == SDL_SCANCODE_F11 &&
+                (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI)) == 0) {
+                if (event.key.repeat == 0) video_->toggle_fullscreen();
+                break;
+            }
+            [[fallthrough]];
         case SDL_TEXTINPUT: {
             KeyOutput out;
             keys_.feed(event, out);
@@ -169,7 +223,23 @@ void SdlHost::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     closing_ = true;
                     break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    set_away(true, minimized_);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    set_away(false, minimized_);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    set_away(focus_lost_, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    set_away(focus_lost_, false);
+                    window_dirty_ = true;
+                    video_->window_changed();
+                    break;
                 default:
+                    video_->window_changed();
                     window_dirty_ = true;  // exposed, resized, shown: draw the frame again
                     break;
             }
@@ -255,34 +325,49 @@ std::int64_t SdlHost::present_due(std::int64_t now, std::int64_t deadline_us) co
 }
 
 void SdlHost::poll(bool idle) {
-    std::int64_t now = clock_.now_us();
+    const std::int64_t now = clock_.now_us();
     bool found = false;
     if (now - last_pump_us_ >= pump_interval_us) {
         found = pump();
         last_pump_us_ = now;
     }
-    present_if_due(now, INT64_MAX);
-    if (!idle || found) {
+    stay_while_away();
+    present_if_due(clock_.now_us(), INT64_MAX);
+    if (!idle || found || !events_.empty()) {
         empty_polls_ = 0;
         return;
     }
-    if (++empty_polls_ < empty_polls_before_sleep) return;
-    rest_until(std::min(now + idle_rest_us, present_due(now, INT64_MAX)));
+    if (++empty_polls_ < idle_polls_before_block) return;
+    // The program only waits for input: nothing happens until some comes, however long.
+    block_until(present_due(clock_.now_us(), INT64_MAX));
 }
 
-void SdlHost::rest_until(std::int64_t time_us) {
-    const SdlVideo::Wait wait =
-        video_ ? video_->wait_for_input(time_us - clock_.now_us()) : SdlVideo::Wait::not_possible;
-    if (wait == SdlVideo::Wait::not_possible) {
-        clock_.sleep_until(std::min(time_us, clock_.now_us() + wait_step_us));
+void SdlHost::block_until(std::int64_t time_us) {
+    const std::int64_t now = clock_.now_us();
+    if (!video_) {
+        clock_.sleep_until(std::min(time_us, now + windowless_rest_us));
+        return;
     }
-    window_quiet_ = wait == SdlVideo::Wait::quiet;
+    int timeout_ms = -1;  // SDL_WaitEventTimeout's "no end"
+    if (time_us != INT64_MAX) {
+        if (time_us <= now) return;
+        timeout_ms = static_cast<int>(std::min<std::int64_t>((time_us - now) / 1000, 1'000'000));
+        if (timeout_ms == 0) {
+            clock_.sleep_until(time_us);
+            return;
+        }
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) handle(event);
+    // What came is handed over at the next pump, at once.
+    last_pump_us_ = -1'000'000;
 }
 
 void SdlHost::wait_until(std::int64_t deadline_us) {
     for (;;) {
-        std::int64_t now = clock_.now_us();
         pump();
+        stay_while_away();
+        std::int64_t now = clock_.now_us();
         last_pump_us_ = now;
         // Closing the window ends the program at once, whatever it waited for.
         if (std::any_of(events_.begin(), events_.end(),
@@ -296,12 +381,8 @@ void SdlHost::wait_until(std::int64_t deadline_us) {
             clock_.sleep_until(wake);  // the last stretch in one exact sleep
             continue;
         }
-        // Before it, rests that input ends early; short ones, as the kernel lets a long one
-        // overrun by a thousandth of its length.
-        const std::int64_t rest_end = std::min({wake, deadline_us - final_sleep_us, now + 5'000});
-        if (video_ && video_->wait_for_input(rest_end - now) != SdlVideo::Wait::not_possible)
-            continue;
-        clock_.sleep_until(std::min(rest_end, now + wait_step_us));
+        // Before it, a wait that input ends early, in whole milliseconds as SDL counts them.
+        block_until(std::min(wake, deadline_us - final_sleep_us));
     }
 }
 

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/sdl/key_translator.h"
+#include "platform/sdl/player_message.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/signal_watch.h"
 #include "platform/sdl/steady_clock.h"
 
 namespace pelzak::sdl {
@@ -25,9 +27,18 @@ struct SdlLibrary {
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
+// What the player chose for the window and the sound (the command line over the remembered
+// config).
+struct HostOptions {
+    WindowPlacement window;
+    AudioChoice audio;
+    // While the window is unfocused or minimized the program's clock stands still.
+    bool pause_when_away = true;
+};
+
 class SdlHost final : public Host {
   public:
-    SdlHost();
+    explicit SdlHost(const HostOptions& options = {});
     ~SdlHost() override;
 
     void attach(const Screen& screen) override { screen_ = &screen; }
@@ -46,11 +57,23 @@ class SdlHost final : public Host {
     // and how many frames have been presented.
     std::int64_t first_drawing_us() const { return first_drawing_us_; }
     std::uint64_t frames_presented() const { return frames_presented_; }
+    // When the window last came back from away (-1 never), on the real clock.
+    std::int64_t returned_us() const { return returned_us_; }
+
+    // Where the window was, as the run left it (the start's placement where none opened).
+    WindowPlacement window_placement();
+    // Why no window could be opened, where it could not.
+    const DisplayProblem& display_problem() const { return display_problem_; }
+    // Everything written on the text screen.
+    const std::string& text_written() const { return text_written_; }
 
   private:
     bool pump();
-    // Sleeps until time_us, or until input comes where the window system tells.
-    void rest_until(std::int64_t time_us);
+    // Blocks until an event, a signal or time_us (INT64_MAX: no end) and handles what came.
+    void block_until(std::int64_t time_us);
+    // While away, waits for the window to come back (or a close, or a signal).
+    void stay_while_away();
+    void set_away(bool focus_lost, bool minimized);
     void handle(const SDL_Event& event);
     void push(const InputEvent& event) { events_.push_back(event); }
     void move_pointer(int window_x, int window_y);
@@ -64,6 +87,7 @@ class SdlHost final : public Host {
     std::int64_t present_due(std::int64_t now, std::int64_t deadline_us) const;
 
     SdlLibrary library_;
+    HostOptions options_;
     SteadyClock clock_;
     SignalWatch signals_;
     SdlAudio audio_;
@@ -79,9 +103,16 @@ class SdlHost final : public Host {
     bool pointer_inside_ = false;  // the arrow is drawn only while the mouse is over the window
     bool closing_ = false;
     std::int64_t last_pump_us_ = -1'000'000;
-    std::int64_t last_full_pump_us_ = -1'000'000;
-    bool window_quiet_ = false;  // the last rest found that the window system had nothing
     int empty_polls_ = 0;
+
+    // Away: the window lost the focus or was minimized; the clock stands still meanwhile.
+    bool focus_lost_ = false;
+    bool minimized_ = false;
+    bool away_ = false;
+    std::int64_t returned_us_ = -1;
+    WindowPlacement placement_;
+    DisplayProblem display_problem_;
+    std::string text_written_;
 
     // What the window shows.
     bool window_dirty_ = true;  // exposed, resized: the frame must be drawn again

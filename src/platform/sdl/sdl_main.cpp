@@ -1,33 +1,137 @@
-// pelzak: the game in a window, run in the current directory, which keeps the replays of its
-// runs in replays/.
-//   pelzak [--record FILE] [--replay FILE]
+// pelzak: the game in a window, in the player's game folder, which keeps the settings file, the
+// driver file and the replays of its runs (replays/).
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/replay_run.h"
+#include "platform/sdl/command_line.h"
+#include "platform/sdl/game_folder.h"
+#include "platform/sdl/game_lock.h"
+#include "platform/sdl/player_message.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_config.h"
 #include "shell/program.h"
 
-int main(int argc, char** argv) {
-    pelzak::ReplayFiles files;
-    files.keep_folder = "replays";
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if ((arg == "--record" || arg == "--replay") && i + 1 < argc) {
-            (arg == "--record" ? files.record : files.replay) = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: pelzak [--record FILE] [--replay FILE]\n");
-            return 2;
-        }
+namespace {
+
+using namespace pelzak::sdl;
+
+constexpr int exit_bad_command_line = 2;
+constexpr int exit_no_game_folder = 1;
+constexpr int exit_already_running = 3;
+
+const char* get_env(const char* name) {
+    return std::getenv(name);
+}
+
+bool display_named() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
     }
+    return false;
+}
+
+// A path given on the command line, named from the folder the program was started in.
+std::string from_start_folder(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+HostOptions host_options(const CommandLine& c, const WindowConfig& config) {
+    HostOptions o;
+    o.window.width = config.width;
+    o.window.height = config.height;
+    o.window.x = config.x;
+    o.window.y = config.y;
+    o.window.fullscreen = c.fullscreen.value_or(config.fullscreen);
+    if (c.scale > 0) {
+        o.window.width = pelzak::screen_width * c.scale;
+        o.window.height = pelzak::screen_height * c.scale;
+    }
+    o.audio.enabled = config.sound && !c.no_sound;
+    o.audio.volume_percent = c.volume.value_or(config.volume);
+    o.pause_when_away = c.pause_when_away.value_or(config.pause_when_away);
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedCommandLine parsed =
+        parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "pelzak: %s\n", parsed.error.c_str());
+        return exit_bad_command_line;
+    }
+    const CommandLine& c = parsed.options;
+    const std::string folder =
+        c.data_dir.empty() ? xdg_game_folder(get_env) : from_start_folder(c.data_dir);
+    const std::string config_file = xdg_config_folder(get_env) + "/window.conf";
+    if (c.help) {
+        std::fputs(help_text(folder, config_file).c_str(), stdout);
+        return 0;
+    }
+    if (c.version) {
+        std::fputs(version_text().c_str(), stdout);
+        return 0;
+    }
+
+    pelzak::ReplayFiles files;
+    files.record = from_start_folder(c.record);
+    files.replay = from_start_folder(c.replay);
+    files.keep_folder = "replays";
     if (!files.replay.empty()) {
         // A replay is watched, not played: the player's own files stay as they are.
         files.keep_folder.clear();
         files.replay_on_copy = true;
     }
-    pelzak::sdl::SdlHost host;
+
+    // The program reads and writes its current folder, as it did on DOS.
+    std::string error = prepare_game_folder(folder);
+    if (error.empty() && chdir(folder.c_str()) != 0) error = "cannot enter '" + folder + "'";
+    if (!error.empty()) {
+        tell_player(folder_message(folder, error), display_named());
+        return exit_no_game_folder;
+    }
+    const GameLock lock(".");
+    if (lock.state() == GameLock::State::taken) {
+        // The first copy's window comes to the front, where the desktop lets it.
+        if (lock.holder() != 0) kill(lock.holder(), SIGUSR1);
+        tell_player(already_running_message(folder), display_named());
+        return exit_already_running;
+    }
+
+    const WindowConfig config = read_window_config(config_file);
+    SdlHost host(host_options(c, config));
     const pelzak::ReplayOutcome outcome =
         pelzak::run_with_replays(host, pelzak::program_main, files);
     if (!outcome.message.empty()) std::fprintf(stderr, "pelzak: %s\n", outcome.message.c_str());
+
+    // The window's place and size for the next start: kept only where a window was open.
+    host.close_display();
+    const WindowPlacement placement = host.window_placement();
+    if (placement.width > 0 && !host.display_problem().happened) {
+        WindowConfig kept = config;
+        kept.width = placement.width;
+        kept.height = placement.height;
+        kept.x = placement.x;
+        kept.y = placement.y;
+        kept.fullscreen = placement.fullscreen;
+        if (const std::string failed = write_window_config(config_file, kept); !failed.empty())
+            std::fprintf(stderr, "pelzak: %s\n", failed.c_str());
+    }
+
+    if (const auto message =
+            message_for_end(outcome.status, host.text_written(), host.display_problem(), folder))
+        tell_player(*message, !host.display_problem().happened);
     return outcome.status;
 }

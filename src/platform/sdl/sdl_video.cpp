@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
-#include <poll.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <array>
@@ -22,24 +22,45 @@ std::string display_drivers() {
     return drivers + "kmsdrm";
 }
 
-std::unique_ptr<SdlVideo> SdlVideo::open() {
+std::unique_ptr<SdlVideo> SdlVideo::open(const WindowPlacement& start) {
     std::unique_ptr<SdlVideo> video(new SdlVideo);
-    if (!video->create()) return nullptr;
+    if (!video->create(start)) return nullptr;
     return video;
 }
 
-bool SdlVideo::create() {
+bool SdlVideo::create(const WindowPlacement& start) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     subsystem_ = true;
 
     SDL_Rect usable{0, 0, screen_width, screen_height};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const int scale = first_window_scale(usable.w, usable.h);
-    window_ = SDL_CreateWindow("Pelzak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               screen_width * scale, screen_height * scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = start.width;
+    int height = start.height;
+    if (width < screen_width || height < screen_height) {
+        const int scale = first_window_scale(usable.w, usable.h);
+        width = screen_width * scale;
+        height = screen_height * scale;
+    }
+    // A remembered place only where some display still shows the window's corner.
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (start.x && start.y) {
+        const SDL_Point corner{*start.x, *start.y};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+                x = corner.x;
+                y = corner.y;
+            }
+        }
+    }
+    window_ = SDL_CreateWindow("Pelzak", x, y, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
+    windowed_ = WindowPlacement{width, height, std::nullopt, std::nullopt, false};
+    window_changed();
     // X11 gives the window a surface in shared memory, which takes changed rectangles as they
     // are. Where the window system has no such surface (Wayland, the console), SDL keeps it in
     // a texture of a renderer of its own instead; it is asked for before the first frame.
@@ -50,7 +71,6 @@ bool SdlVideo::create() {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
         x_display_ = info.info.x11.display;
-        x_fd_ = ConnectionNumber(x_display_);
         x_window_ = info.info.x11.window;
     }
 
@@ -91,7 +111,8 @@ bool SdlVideo::take_surface(bool& whole) {
         unsigned h = 0;
         unsigned border = 0;
         unsigned depth = 0;
-        if (XGetGeometry(x_display_, x_window_, &root, &x, &y, &w, &h, &border, &depth) != 0) {
+        if (XGetGeometry(static_cast<Display*>(x_display_), x_window_, &root, &x, &y, &w, &h,
+                         &border, &depth) != 0) {
             shown_w = std::min(shown_w, static_cast<int>(w));
             shown_h = std::min(shown_h, static_cast<int>(h));
         }
@@ -172,9 +193,34 @@ void SdlVideo::toggle_fullscreen() {
     flush();
 }
 
+void SdlVideo::raise() {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+    flush();
+}
+
+void SdlVideo::window_changed() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
+        return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    windowed_.x = x;
+    windowed_.y = y;
+}
+
+WindowPlacement SdlVideo::placement() {
+    window_changed();
+    WindowPlacement p = windowed_;
+    p.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return p;
+}
+
 void SdlVideo::flush() const {
     // What was asked of the X server reaches it now, not when the host next asks for events.
-    if (x_display_ != nullptr) XFlush(x_display_);
+    if (x_display_ != nullptr) XFlush(static_cast<Display*>(x_display_));
 }
 
 void SdlVideo::surface_point(int window_x, int window_y, int& x, int& y) const {
@@ -191,25 +237,6 @@ void SdlVideo::surface_point(int window_x, int window_y, int& x, int& y) const {
     // where X really shows the frame); a window resized since maps as it will be drawn.
     const bool drawn_for = pixels_w == surface_w_ && pixels_h == surface_h_;
     (drawn_for ? layout_ : fit_screen(pixels_w, pixels_h)).surface_point(px, py, x, y);
-}
-
-bool SdlVideo::input_pending() const {
-    if (x_display_ == nullptr) return true;
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;  // SDL's own, queued already
-    if (XEventsQueued(x_display_, QueuedAlready) > 0) return true;  // read by Xlib meanwhile
-    pollfd fd{x_fd_, POLLIN, 0};
-    return poll(&fd, 1, 0) != 0;
-}
-
-SdlVideo::Wait SdlVideo::wait_for_input(std::int64_t timeout_us) const {
-    if (x_display_ == nullptr) return Wait::not_possible;
-    if (XEventsQueued(x_display_, QueuedAlready) > 0) return Wait::input;
-    if (timeout_us <= 0) return Wait::quiet;
-    pollfd fd{x_fd_, POLLIN, 0};
-    const timespec timeout{static_cast<time_t>(timeout_us / 1'000'000),
-                           static_cast<long>(timeout_us % 1'000'000 * 1000)};
-    // A signal ends it early too, as the host wants.
-    return ppoll(&fd, 1, &timeout, nullptr) == 0 ? Wait::quiet : Wait::input;
 }
 
 std::int64_t SdlVideo::refresh_us() const {

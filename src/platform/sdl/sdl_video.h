@@ -4,7 +4,6 @@
 #pragma once
 
 #include <SDL_surface.h>
-#include <SDL_syswm.h>
 #include <SDL_video.h>
 
 #include <cstdint>
@@ -25,11 +24,21 @@ std::string display_drivers();
 
 using PointerView = pelzak::PointerView;
 
+// Where the window is and how big, in the window system's units, and whether it fills the
+// screen. The size and position are the window's own, kept while it is in full screen.
+struct WindowPlacement {
+    int width = 0;  // 0: the largest whole factor of 640 × 480 that fits the desktop
+    int height = 0;
+    std::optional<int> x;  // unset: centred
+    std::optional<int> y;
+    bool fullscreen = false;
+};
+
 class SdlVideo {
   public:
     // Opens the window, which shows nothing until the first present; nullptr when no display
     // can be opened.
-    static std::unique_ptr<SdlVideo> open();
+    static std::unique_ptr<SdlVideo> open(const WindowPlacement& start);
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
@@ -38,32 +47,29 @@ class SdlVideo {
     // window (the borders too) when whole is true or the window's surface is new.
     void present(const Screen& screen, PointerView pointer, bool whole);
     void toggle_fullscreen();
+    void raise();
+    // Called on every window event: keeps the window's own size and position.
+    void window_changed();
+    WindowPlacement placement();
     // The surface pixel under a point of the window, given in the window system's units.
     void surface_point(int window_x, int window_y, int& x, int& y) const;
     // Microseconds between two refreshes of the window's display.
     std::int64_t refresh_us() const;
 
-    // Whether the window system may have input for SDL: asking SDL for its events costs several
-    // system calls, this at most one. Always true where the window system cannot be asked.
-    bool input_pending() const;
-    enum class Wait : std::uint8_t { not_possible, quiet, input };
-    // Sleeps for up to timeout_us, or less when input comes. not_possible where the window
-    // system cannot be waited on: the caller sleeps itself. quiet: nothing came.
-    Wait wait_for_input(std::int64_t timeout_us) const;
-
   private:
     SdlVideo() = default;
-    bool create();
+    bool create(const WindowPlacement& start);
     void flush() const;
     // The surface that the picture is drawn into, made again when the window's changed.
     bool take_surface(bool& whole);
 
     bool subsystem_ = false;
-    // The X server's connection, where the window is on X11.
-    Display* x_display_ = nullptr;
-    int x_fd_ = -1;
-    ::Window x_window_ = 0;
+    // The X server's connection (a Display*) and the window's id, where the window is on X11;
+    // Xlib's header stays in the source, away from every file that includes this one.
+    void* x_display_ = nullptr;
+    unsigned long x_window_ = 0;
     SDL_Window* window_ = nullptr;
+    WindowPlacement windowed_;        // the last size and position out of full screen
     SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
     int surface_w_ = 0;
     int surface_h_ = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/idle_policy.h"
 #include "platform/web/browser_calls.h"
 #include "platform/web/cp852_unicode.h"
 
@@ -17,10 +18,9 @@ namespace pelzak::web {
 
 namespace {
 
-// The menu polls without pause. After this many idle polls in a row the host rests until input
-// comes, for this long at most; a busy program still lets the browser paint and take input
-// after each slice.
-constexpr int idle_polls_before_rest = 8;
+// The menu polls without pause. After the platform's count of idle polls in a row the host rests
+// until input comes, for this long at most; a busy program still lets the browser paint and take
+// input after each slice.
 constexpr int idle_rest_ms = 100;
 constexpr std::int64_t busy_slice_us = 8'000;
 // A browser's timer may fire a little late: a wait sleeps this much less than it has left and
@@ -214,7 +214,7 @@ int WebHost::file_replaced(const std::string&) {
 
 void WebHost::poll(bool idle) {
     idle_polls_ = idle && events_.empty() ? idle_polls_ + 1 : 0;
-    if (idle_polls_ >= idle_polls_before_rest) {
+    if (idle_polls_ >= idle_polls_before_block) {
         yield_to_browser(idle_rest_ms, true);
     } else if (now_us() - last_yield_us_ >= busy_slice_us) {
         yield_to_browser(0, false);

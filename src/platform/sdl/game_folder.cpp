@@ -1,0 +1,143 @@
+#include "platform/sdl/game_folder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/dos_names.h"
+#include "platform/sdl/default_files.h"
+
+namespace pelzak::sdl {
+
+namespace {
+
+bool absolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+std::string home_folder(GetEnv get_env) {
+    const char* home = get_env("HOME");
+    if (absolute(home)) return home;
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && absolute(user->pw_dir) ? user->pw_dir : "/";
+}
+
+// The base directory rules: a value that is not an absolute path is ignored.
+std::string xdg_base(GetEnv get_env, const char* variable, const char* below_home) {
+    const char* value = get_env(variable);
+    if (absolute(value)) return value;
+    std::string home = home_folder(get_env);
+    if (home.back() != '/') home += '/';
+    return home + below_home;
+}
+
+std::string describe(const std::string& what, const std::string& path) {
+    return what + " '" + path + "': " + std::strerror(errno);
+}
+
+std::string read_whole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A new file beside path holding bytes, flushed to the disk; its name, or empty (errno set).
+std::string write_temporary(const std::string& path, const std::string& bytes) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+    const bool written = fchmod(fd, 0644) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
+    const int saved = errno;
+    close(fd);
+    if (!written) {
+        unlink(temporary.c_str());
+        errno = saved;
+        return {};
+    }
+    return temporary;
+}
+
+}  // namespace
+
+std::string xdg_game_folder(GetEnv get_env) {
+    return xdg_base(get_env, "XDG_DATA_HOME", ".local/share") + "/pelzak";
+}
+
+std::string xdg_config_folder(GetEnv get_env) {
+    return xdg_base(get_env, "XDG_CONFIG_HOME", ".config") + "/pelzak";
+}
+
+std::string make_folders(const std::string& folder) {
+    for (std::size_t at = 1; at <= folder.size(); ++at) {
+        if (at < folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0755) == 0 || errno == EEXIST) continue;
+        return describe("cannot create directory", part);
+    }
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) return describe("cannot create directory", folder);
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return describe("cannot create directory", folder);
+    }
+    return {};
+}
+
+std::string replace_file(const std::string& path, const std::string& bytes) {
+    const std::string temporary = write_temporary(path, bytes);
+    if (temporary.empty()) return describe("cannot write", path);
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string error = describe("cannot write", path);
+        unlink(temporary.c_str());
+        return error;
+    }
+    return {};
+}
+
+std::string prepare_game_folder(const std::string& folder) {
+    if (std::string error = make_folders(folder); !error.empty()) return error;
+
+    // The driver file belongs to the program: a newer build's replaces the old one, under the
+    // name the folder already holds it by.
+    const std::string driver = folder + "/" + existing_name(folder, "EGAVGA.BGI");
+    if (read_whole(driver) != default_driver_file) {
+        if (std::string error = replace_file(driver, std::string(default_driver_file));
+            !error.empty())
+            return error;
+    }
+
+    // The settings file belongs to the player: written once, complete or not at all, and never
+    // beside one that is there in another case (PELZAK.INI from a DOS disk).
+    const std::string settings = folder + "/" + existing_name(folder, "pelzak.ini");
+    if (exists(settings)) return {};
+    const std::string temporary = write_temporary(settings, std::string(default_settings_file));
+    if (temporary.empty()) return describe("cannot write", settings);
+    // link, not rename: a settings file that appeared meanwhile stays.
+    const bool placed = link(temporary.c_str(), settings.c_str()) == 0 || errno == EEXIST;
+    const std::string error = placed ? std::string() : describe("cannot write", settings);
+    unlink(temporary.c_str());
+    return error;
+}
+
+}  // namespace pelzak::sdl

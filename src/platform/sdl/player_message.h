@@ -1,0 +1,39 @@
+// What the player is told when the program cannot go on: a plain message in Polish, the
+// program's language, with the technical line as it was; in a message box where a display
+// exists (a player who started the game from the desktop sees no terminal), and on standard
+// error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelzak::sdl {
+
+struct PlayerMessage {
+    std::string title;
+    std::string text;       // Polish, one or more lines
+    std::string technical;  // the line the program or the system gave; may be empty
+};
+
+// Why the window could not be opened, where it could not.
+struct DisplayProblem {
+    bool happened = false;
+    bool named = false;  // DISPLAY or WAYLAND_DISPLAY was set
+    std::string detail;  // SDL's words
+};
+
+// The message for the end of a run with this status, given what the program wrote on the text
+// screen; nothing for an ordinary end (0) or a Ctrl-Break.
+std::optional<PlayerMessage> message_for_end(int status, std::string_view text_screen,
+                                             const DisplayProblem& display,
+                                             const std::string& game_folder);
+
+PlayerMessage folder_message(const std::string& game_folder, const std::string& error);
+PlayerMessage already_running_message(const std::string& game_folder);
+
+// "pelzak: " lines on standard error, then the message box where a display may be reached
+// (show_box false: the terminal only). Returns when the player has closed the box.
+void tell_player(const PlayerMessage& message, bool show_box);
+
+}  // namespace pelzak::sdl
