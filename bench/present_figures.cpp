@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     const std::string x_pid = argc > 1 ? argv[1] : "";
     pelzak::Screen screen = game_screen();
     sdl::SdlLibrary library;
-    auto video = sdl::SdlVideo::open();
+    auto video = sdl::SdlVideo::open(sdl::WindowPlacement{});
     if (!video) {
         std::fprintf(stderr, "present_figures: no window (is DISPLAY set?)\n");
         return 1;
