@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -150,6 +151,14 @@ class Window : public ::testing::Test {
         return -1;
     }
 
+    // Where the name entry's cursor stands: how many characters it has (-1: no entry shown).
+    int typed_count(const Picture& p) {
+        if (colour_at(p, 130, 212) != 14) return -1;  // the entry box's left edge
+        for (int typed = 0; typed <= 12; ++typed)
+            if (colour_at(p, 246 + 8 * typed, 218) == 15) return typed;
+        return -1;
+    }
+
     void TearDown() override {
         input_.reset();
         game_.reset();
@@ -255,30 +264,43 @@ struct CloseCase {
 class CloseKeeps : public Window, public ::testing::WithParamInterface<CloseCase> {};
 
 // A close during the name entry keeps the score with the name typed so far; during the options
-// dialog it saves the values shown; then the program ends with status 0. The file is the one
-// that the simulator's close leaves after the same input.
+// dialog it saves the values shown; then the program ends with status 0.
 TEST_P(CloseKeeps, WhatThePlayerHasDone) {
     const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", -1);
     start(settings);
     expect_screen(simulate(settings, "").run);
-    std::string script;
+    std::string expected;
     if (GetParam().name_entry) {
         keys("Return");
         ASSERT_TRUE(wait_for_board()) << "no game started";
         keys("Escape");
+        // A slow machine may let the snake reach the wall first; then the Esc is a character
+        // of the name, and goes again.
+        const auto typed_now = [this](int want) {
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            int typed = -1;
+            do {
+                typed = typed_count(grab());
+            } while ((want < 0 ? typed < 0 : typed != want) &&
+                     std::chrono::steady_clock::now() < give_up);
+            return typed;
+        };
+        const int stray = typed_now(-1);
+        ASSERT_GE(stray, 0) << "no name entry";
+        for (int i = 0; i < stray; ++i)
+            keys("BackSpace");
         keys("O l");
-        script = "key Enter\nwait 1500\nkey Esc\nwait 50\ntype Ol\nwait 500\n";
-        // The board and its food differ from the simulator's: the cursor behind the second
-        // character shows that the entry has both.
-        bool typed = false;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!typed && std::chrono::steady_clock::now() < give_up)
-            typed = colour_at(grab(), 262, 218) == 15;
-        ASSERT_TRUE(typed) << "the name entry did not take the keys";
+        ASSERT_EQ(typed_now(2), 2) << "the name entry did not take the keys";
+        // The score is the game's (0 unless the snake ate): the name is the one typed so far.
+        expected = "[Dzwiek]\r\nNie\r\n[Poziom]\r\n1\r\n[Odliczanie]\r\n1\r\n[Najlepszy]\r\nOl\r\n";
     } else {
         keys("Down Return Down Right Right");
-        script = "key Down Enter Down Right Right\nwait 500\n";
+        const std::string script = "key Down Enter Down Right Right\nwait 500\n";
         expect_screen(simulate(settings, script).run);
+        const Expected closed = simulate(settings, script + "close\n");
+        EXPECT_EQ(closed.run.status, 0);
+        expected = closed.settings_after;
+        EXPECT_EQ(expected, test::settings_bytes("Nie", 3, 1, "Ala", -1));
     }
     if (GetParam().signal != 0) {
         kill(game_->pid(), GetParam().signal);
@@ -288,10 +310,13 @@ TEST_P(CloseKeeps, WhatThePlayerHasDone) {
     EXPECT_EQ(game_->wait_exit(10'000), 0);
     EXPECT_EQ(game_->output(), "");
     EXPECT_EQ(game_->errors(), "");
-    const Expected closed = simulate(settings, script + "close\n");
-    EXPECT_EQ(closed.run.status, 0);
-    EXPECT_EQ(dir_->read("pelzak.ini"), closed.settings_after);
-    EXPECT_NE(closed.settings_after, settings);
+    const std::string file = dir_->read("pelzak.ini");
+    if (GetParam().name_entry) {
+        EXPECT_TRUE(file.starts_with(expected) && file.ends_with("\r\n")) << file;
+        EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 9) << file;
+    } else {
+        EXPECT_EQ(file, expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, CloseKeeps,
