@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/dos_names.h"
 
@@ -30,6 +31,27 @@ bool read_regular_file(const std::string& path, std::string& bytes, std::streamo
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return !in.bad();
+}
+
+// Writes bytes beside path first and moves them into place only once they are all on the disk,
+// so that path holds the old bytes or the new ones, never a part.
+bool write_whole_file(const std::string& path, std::string_view bytes) {
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
 }
 
 }  // namespace
@@ -57,23 +79,7 @@ std::variant<Replay, std::string> read_replay_file(const std::string& path) {
 }
 
 bool write_replay_file(const std::string& path, const Replay& replay) {
-    const std::string text = format_replay(replay);
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return write_whole_file(path, format_replay(replay));
 }
 
 std::optional<std::string> read_settings_bytes() {
@@ -87,9 +93,7 @@ bool restore_settings_bytes(const std::optional<std::string>& bytes) {
     // Under the name the program will find (a folder from a DOS disk may hold PELZAK.INI).
     const std::string name = existing_path(settings_name);
     if (!bytes) return ::unlink(name.c_str()) == 0 || errno == ENOENT;
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    return static_cast<bool>(out.flush());
+    return write_whole_file(name, *bytes);
 }
 
 }  // namespace pelzak
