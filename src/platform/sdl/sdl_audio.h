@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/sdl/speaker_synth.h"
+#include "platform/speaker_synth.h"
 #include "platform/sdl/steady_clock.h"
 
 namespace pelzak::sdl {

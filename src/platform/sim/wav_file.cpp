@@ -2,36 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
-#include "platform/speaker.h"
+#include "platform/speaker_synth.h"
 
 namespace pelzak::sim {
 
 namespace {
 
-constexpr std::int16_t amplitude = 8000;
 constexpr std::uint32_t header_bytes = 44;
 // The most samples whose bytes the header's 32-bit sizes can count.
 constexpr std::int64_t max_samples = (0xFFFF'FFFFLL - (header_bytes - 8)) / 2;
 
 std::int64_t sample_at(std::int64_t time_us) {
     return (time_us * sample_rate_hz + 500'000) / 1'000'000;
-}
-
-// Samples first to first + count of one state of the speaker that began at sample tone_start.
-// Half periods are counted in whole numbers: sample n is in half period
-// n × 2 × 1193181 / (48000 × divisor) of the tone.
-void render_state(const SpeakerChange& state, std::int64_t tone_start, std::int64_t first,
-                  std::int16_t* out, std::size_t count) {
-    if (!state.on || state.divisor == 0) {
-        std::fill(out, out + count, 0);
-        return;
-    }
-    const std::int64_t per = std::int64_t{sample_rate_hz} * state.divisor;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t n = first + static_cast<std::int64_t>(i) - tone_start;
-        out[i] = (n * 2 * pit_frequency_hz / per) % 2 == 0 ? amplitude : -amplitude;
-    }
 }
 
 std::string le32(std::uint32_t v) {
@@ -49,28 +33,20 @@ std::string header(std::uint32_t data_bytes) {
            le16(16) + "data" + le32(data_bytes);
 }
 
+ScheduledChange at_its_sample(const SpeakerChange& c) {
+    return ScheduledChange{sample_at(c.time_us), c.on, c.divisor};
+}
+
 }  // namespace
 
 std::vector<std::int16_t> render_speaker(const std::vector<SpeakerChange>& changes,
                                          std::int64_t end_us) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(sample_at(end_us)));
-    const auto total = static_cast<std::int64_t>(samples.size());
-    SpeakerChange state;  // silent until the first change
-    std::int64_t tone_start = 0;
-    std::int64_t next = 0;
-    auto render_until = [&](std::int64_t stop) {
-        stop = std::min(stop, total);
-        if (stop <= next) return;
-        render_state(state, tone_start, next, &samples[static_cast<std::size_t>(next)],
-                     static_cast<std::size_t>(stop - next));
-        next = stop;
-    };
-    for (const SpeakerChange& c : changes) {
-        render_until(sample_at(c.time_us));
-        state = c;
-        tone_start = sample_at(c.time_us);
-    }
-    render_until(total);
+    std::vector<ScheduledChange> scheduled;
+    for (const SpeakerChange& c : changes)
+        scheduled.push_back(at_its_sample(c));
+    SpeakerSynth synth(SpeakerSynth::Mode::ideal_square);
+    synth.render(samples, 0, scheduled);
     return samples;
 }
 
@@ -80,8 +56,7 @@ WavWriter::WavWriter(const std::string& path) : file_(path) {
 
 void WavWriter::change(const SpeakerChange& change) {
     render_until(change.time_us);
-    state_ = change;
-    tone_start_ = sample_at(change.time_us);
+    pending_.push_back(at_its_sample(change));
 }
 
 void WavWriter::render_until(std::int64_t time_us) {
@@ -95,7 +70,8 @@ void WavWriter::render_until(std::int64_t time_us) {
     while (next_ < stop) {
         const auto count =
             static_cast<std::size_t>(std::min<std::int64_t>(samples.size(), stop - next_));
-        render_state(state_, tone_start_, next_, samples.data(), count);
+        synth_.render(std::span(samples.data(), count), next_, pending_);
+        pending_.clear();
         for (std::size_t i = 0; i < count; ++i) {
             const auto s = static_cast<std::uint16_t>(samples[i]);
             bytes[2 * i] = static_cast<char>(s);

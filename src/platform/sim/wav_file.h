@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/sim/output_file.h"
+#include "platform/speaker_synth.h"
 
 namespace pelzak::sim {
 
-inline constexpr int sample_rate_hz = 48000;
+inline constexpr int sample_rate_hz = audio_rate_hz;
 
 struct SpeakerChange {
     std::int64_t time_us = 0;
@@ -41,9 +42,9 @@ class WavWriter {
     void render_until(std::int64_t time_us);
 
     OutputFile file_;
-    SpeakerChange state_;
-    std::int64_t tone_start_ = 0;  // the sample at which the current state began
-    std::int64_t next_ = 0;        // the next sample to write
+    SpeakerSynth synth_{SpeakerSynth::Mode::ideal_square};
+    std::vector<ScheduledChange> pending_;  // changes at the next sample to write
+    std::int64_t next_ = 0;                 // the next sample to write
     bool cut_ = false;
 };
 

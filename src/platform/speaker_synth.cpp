@@ -1,10 +1,11 @@
-#include "platform/sdl/speaker_synth.h"
+#include "platform/speaker_synth.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/speaker.h"
 
-namespace pelzak::sdl {
+namespace pelzak {
 
 namespace {
 
@@ -17,6 +18,12 @@ double square_integral(double f) {
 }  // namespace
 
 void SpeakerSynth::apply(const ScheduledChange& change) {
+    if (mode_ == Mode::ideal_square) {
+        on_ = change.on;
+        divisor_ = change.divisor;
+        state_start_ = change.sample;
+        return;
+    }
     if (!change.on) {
         on_ = false;
         return;
@@ -28,12 +35,10 @@ void SpeakerSynth::apply(const ScheduledChange& change) {
     step_ = pit_frequency_hz / divisor / audio_rate_hz;
 }
 
-std::int16_t SpeakerSynth::next_sample() {
+std::int16_t SpeakerSynth::next_smooth_sample() {
     constexpr double ramp_step = 1.0 / ramp_samples;
     gain_ = on_ ? std::min(1.0, gain_ + ramp_step) : std::max(0.0, gain_ - ramp_step);
     if (gain_ == 0) return 0;
-    // The wave's mean over the sample's span: a square wave without the aliasing hiss of one
-    // sampled at single points.
     double end = phase_ + step_;
     end -= std::floor(end);
     const double mean = (square_integral(end) - square_integral(phase_)) / step_;
@@ -41,17 +46,40 @@ std::int16_t SpeakerSynth::next_sample() {
     return static_cast<std::int16_t>(std::lround(tone_amplitude * gain_ * mean));
 }
 
+void SpeakerSynth::fill(std::span<std::int16_t> out, std::int64_t first) {
+    if (mode_ == Mode::smooth) {
+        for (std::int16_t& s : out)
+            s = next_smooth_sample();
+        return;
+    }
+    if (!on_ || divisor_ == 0) {
+        std::fill(out.begin(), out.end(), std::int16_t{0});
+        return;
+    }
+    const std::int64_t per = std::int64_t{audio_rate_hz} * divisor_;
+    std::int64_t n = first - state_start_;
+    for (std::int16_t& s : out) {
+        s = (n * 2 * pit_frequency_hz / per) % 2 == 0 ? ideal_amplitude : -ideal_amplitude;
+        ++n;
+    }
+}
+
 void SpeakerSynth::render(std::span<std::int16_t> out, std::int64_t first,
                           std::span<const ScheduledChange> changes) {
     std::size_t next = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    std::size_t i = 0;
+    while (i < out.size()) {
         const std::int64_t sample = first + static_cast<std::int64_t>(i);
         while (next < changes.size() && changes[next].sample <= sample)
             apply(changes[next++]);
-        out[i] = next_sample();
+        std::size_t end = out.size();
+        if (next < changes.size())
+            end = std::min(end, static_cast<std::size_t>(changes[next].sample - first));
+        fill(out.subspan(i, end - i), sample);
+        i = end;
     }
     while (next < changes.size())
         apply(changes[next++]);  // changes past the end take effect now rather than never
 }
 
-}  // namespace pelzak::sdl
+}  // namespace pelzak

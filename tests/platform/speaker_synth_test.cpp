@@ -1,5 +1,5 @@
 // The speaker's samples: each change at its own sample, the tone's pitch, its level and ramps.
-#include "platform/sdl/speaker_synth.h"
+#include "platform/speaker_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <vector>
 
-namespace pelzak::sdl {
+namespace pelzak {
 namespace {
 
 std::vector<std::int16_t> render(const std::vector<ScheduledChange>& changes, int count,
-                                 int chunk = 0) {
-    SpeakerSynth synth;
+                                 int chunk = 0,
+                                 SpeakerSynth::Mode mode = SpeakerSynth::Mode::smooth) {
+    SpeakerSynth synth(mode);
     std::vector<std::int16_t> out(static_cast<std::size_t>(count));
     if (chunk == 0) chunk = count;
     std::size_t next = 0;
@@ -92,5 +93,46 @@ TEST(SpeakerSynth, NewPitchWhileSoundingHasNoGap) {
     EXPECT_NEAR(frequency_hz(s, 2500, 4800), 1193.2, 2);
 }
 
+std::vector<std::int16_t> ideal(const std::vector<ScheduledChange>& changes, int count,
+                                int chunk = 0) {
+    return render(changes, count, chunk, SpeakerSynth::Mode::ideal_square);
+}
+
+// The recording's wave: 8000 or -8000 by whole half periods from the state's first sample. For
+// divisor 1193 a half period is 48000 × 1193 / (2 × 1193181) = 23.997 samples: samples 0 to 23
+// high, 24 to 47 low, 48 high again, and a state begun again starts high again.
+TEST(IdealSquare, HalfPeriodsCountedFromTheStatesFirstSample) {
+    const auto s = ideal({{100, true, 1193}, {300, true, 1193}, {400, false, 0}}, 500);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(s[i], 0) << i;
+    struct Expect {
+        int sample;
+        std::int16_t value;
+    };
+    for (const Expect e : {Expect{100, 8000},
+                           {123, 8000},
+                           {124, -8000},
+                           {147, -8000},
+                           {148, 8000},
+                           {299, 8000},
+                           {300, 8000},
+                           {323, 8000},
+                           {324, -8000},
+                           {399, 8000},
+                           {400, 0},
+                           {499, 0}})
+        EXPECT_EQ(s[e.sample], e.value) << e.sample;
+}
+
+TEST(IdealSquare, DivisorZeroIsSilentAndBuffersJoinWithoutASeam) {
+    EXPECT_EQ(ideal({{0, true, 0}}, 960), std::vector<std::int16_t>(960, 0));
+    const std::vector<ScheduledChange> changes = {{7, true, 198},
+                                                  {1500, true, 1000},
+                                                  {1500, true, 2711},
+                                                  {2900, false, 0},
+                                                  {3000, true, 500}};
+    EXPECT_EQ(ideal(changes, 4800, 480), ideal(changes, 4800));
+}
+
 }  // namespace
-}  // namespace pelzak::sdl
+}  // namespace pelzak
