@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/speaker_synth.h"
 #include "platform/sdl/steady_clock.h"
+#include "platform/speaker_synth.h"
 
 namespace pelzak::sdl {
 
