@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
+#include "support/trace_reading.h"
 
 namespace pelzak {
 namespace {
@@ -41,6 +42,30 @@ bool filled(const sim::SimRun& run, int left, int top, int right, int bottom, in
     return true;
 }
 
+// The calls after graphics mode has started, without their times.
+std::vector<std::string> calls_after_start(const sim::SimRun& run) {
+    const std::vector<std::string> calls = test::calls_of(run);
+    const std::size_t start = test::index_of(calls, "initgraph 9 2 \"\"");
+    if (start == calls.size()) return {};
+    return {calls.begin() + static_cast<long>(start) + 1, calls.end()};
+}
+
+std::string line_call(int x1, int y1, int x2, int y2) {
+    return "line " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) +
+           " " + std::to_string(y2);
+}
+
+// Cell (c, r) is the square from x 22c - 12, y 22r - 12, 21 pixels a side: its colour, then one
+// line per row from the top.
+std::vector<std::string> square_calls(CellPos pos, int colour) {
+    std::vector<std::string> calls{"setcolor " + std::to_string(colour)};
+    const int left = 22 * pos.column - 12;
+    const int top = 22 * pos.row - 12;
+    for (int y = top; y <= top + 20; ++y)
+        calls.push_back(line_call(left, y, left + 20, y));
+    return calls;
+}
+
 int count_colour(const sim::SimRun& run, int colour) {
     int n = 0;
     for (std::uint8_t p : run.screen.pixels)
@@ -64,12 +89,9 @@ TEST_P(DrawCell, FillsTheSquareWithTwentyOneRowsTopFirstAndKeepsTheColour) {
     EXPECT_TRUE(filled(run, left, top, left + 20, top + 20, 13));
     EXPECT_EQ(run.pixel(0, 0), 13);
     EXPECT_EQ(count_colour(run, 13), 21 * 21 + 1);
-    ASSERT_EQ(run.trace.size(), 2u + 1u + 21u + 1u + 1u);  // start, setcolor, rows, line, exit
-    EXPECT_EQ(run.trace[2], "0.000 setcolor 13");
-    EXPECT_EQ(run.trace[3], "0.000 line " + std::to_string(left) + " " + std::to_string(top) + " " +
-                                std::to_string(left + 20) + " " + std::to_string(top));
-    EXPECT_EQ(run.trace[23], "0.000 line " + std::to_string(left) + " " + std::to_string(top + 20) +
-                                 " " + std::to_string(left + 20) + " " + std::to_string(top + 20));
+    std::vector<std::string> expected = square_calls(pos, 13);
+    expected.insert(expected.end(), {"line 0 0 0 0", "exit 0"});
+    EXPECT_EQ(calls_after_start(run), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, DrawCell,
@@ -129,11 +151,13 @@ TEST_P(ConnectorTable, DrawsTheFirstMatchingLineAfterTheTailSquare) {
         draw_snake(board, c.previous, c.current);
     });
     ASSERT_EQ(run.status, 0);
-    // start, setcolor 14, tail square (setcolor + 21 rows), connector, head square, exit
-    ASSERT_EQ(run.trace.size(), 2u + 1u + 22u + 1u + 22u + 1u);
-    EXPECT_EQ(run.trace[2], "0.000 setcolor 14");
-    EXPECT_EQ(run.trace[25], "0.000 line " + std::to_string(c.x1) + " " + std::to_string(c.y1) +
-                                 " " + std::to_string(c.x2) + " " + std::to_string(c.y2));
+    // The snake's colour, the tail's square, the connector, the head's square.
+    std::vector<std::string> expected{"setcolor 14"};
+    test::append(expected, square_calls(c.previous, 14));
+    expected.push_back(line_call(c.x1, c.y1, c.x2, c.y2));
+    test::append(expected, square_calls(c.current, 14));
+    expected.push_back("exit 0");
+    EXPECT_EQ(calls_after_start(run), expected);
     EXPECT_EQ(count_colour(run, 14), 2 * 21 * 21 + 21);
 }
 

@@ -45,10 +45,6 @@ inline bool is_drawing(const std::string& call) {
     return false;
 }
 
-inline void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
-
 // The dialog's calls are the ones between the two markers that the entry makes around it.
 inline void keep_dialog_calls(DialogRun& run) {
     const std::string marker = "delay_ms 0";

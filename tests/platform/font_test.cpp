@@ -7,25 +7,24 @@
 
 #include "platform/font_8x8.h"
 #include "platform/platform.h"
-#include "shell/program.h"
-#include "support/game_dir.h"
-#include "support/run_with.h"
+#include "support/null_platform.h"
 
 namespace pelzak {
 namespace {
 
-using test::GameDir;
-using test::run_with;
+using Font = test::NullPlatform;
 
 constexpr int text_colour = 14;
 
 // The glyph as the screen shows it: the 8 × 8 cell at (x, y), one bit per pixel in the text
 // colour, read back at the given size from the top-left pixel of each size × size block.
-Glyph glyph_on_screen(const sim::SimRun& run, int x, int y, int size = 1) {
+Glyph glyph_on_screen(const Screen& screen, int x, int y, int size = 1) {
     Glyph glyph{};
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
-            if (run.pixel(x + column * size, y + row * size) == text_colour) {
+            const int px = x + column * size;
+            const int py = y + row * size;
+            if (screen.pixels[static_cast<std::size_t>(py) * screen_width + px] == text_colour) {
                 glyph[row] |= static_cast<std::uint8_t>(0x80 >> column);
             }
         }
@@ -40,19 +39,20 @@ bool is_blank(const Glyph& glyph) {
     return true;
 }
 
-// Draws every byte 0..255 at this size, 32 characters to a line starting at (0, 0).
-sim::SimRun draw_all_codes(int size) {
-    return run_with("", [size] {
-        graphics_switch("start");
-        setcolor(text_colour);
-        settextstyle(0, 0, size);
-        for (int line = 0; line < 8; ++line) {
-            std::string text(32, '\0');
-            for (int i = 0; i < 32; ++i)
-                text[i] = static_cast<char>(line * 32 + i);
-            outtextxy(0, line * 8 * size, text);
-        }
-    });
+// Draws every byte 0..255 at this size on a fresh screen, 32 characters to a line starting at
+// (0, 0); returns the screen.
+Screen draw_all_codes(const test::NullHost& host, int size) {
+    closegraph();
+    test::NullPlatform::start_graphics();
+    setcolor(text_colour);
+    settextstyle(0, 0, size);
+    for (int line = 0; line < 8; ++line) {
+        std::string text(32, '\0');
+        for (int i = 0; i < 32; ++i)
+            text[i] = static_cast<char>(line * 32 + i);
+        outtextxy(0, line * 8 * size, text);
+    }
+    return host.screen();
 }
 
 int code_x(int code, int size) {
@@ -72,22 +72,18 @@ void PrintTo(const PolishLetter& letter, std::ostream* os) {
     *os << letter.name;
 }
 
-class PolishLetters : public ::testing::TestWithParam<PolishLetter> {};
+class PolishLetters : public Font, public ::testing::WithParamInterface<PolishLetter> {};
 
 // A typed name or a text holding a Polish letter shows that letter, not a blank or its plain
 // Latin base letter.
 TEST_P(PolishLetters, DrawTheirOwnGlyphUnlikeTheBaseLetter) {
-    GameDir dir;
     const PolishLetter letter = GetParam();
-    const auto run = run_with("", [letter] {
-        graphics_switch("start");
-        setcolor(text_colour);
-        outtextxy(100, 100, std::string(1, static_cast<char>(letter.code)));
-        outtextxy(200, 100, std::string(1, letter.base));
-    });
-    ASSERT_EQ(run.status, 0);
-    const Glyph polish = glyph_on_screen(run, 100, 100);
-    const Glyph base = glyph_on_screen(run, 200, 100);
+    start_graphics();
+    setcolor(text_colour);
+    outtextxy(100, 100, std::string(1, static_cast<char>(letter.code)));
+    outtextxy(200, 100, std::string(1, letter.base));
+    const Glyph polish = glyph_on_screen(host.screen(), 100, 100);
+    const Glyph base = glyph_on_screen(host.screen(), 200, 100);
     EXPECT_FALSE(is_blank(polish));
     EXPECT_FALSE(is_blank(base));
     EXPECT_NE(polish, base);
@@ -108,13 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Only the null byte, the space and the no-break space are blank, and no two characters look
 // alike: § is the one character with two codes (0x15 and 0xF5).
-TEST(AllCodes, EveryCharacterHasAGlyphOfItsOwn) {
-    GameDir dir;
-    const auto run = draw_all_codes(1);
-    ASSERT_EQ(run.status, 0);
+TEST_F(Font, EveryCharacterHasAGlyphOfItsOwn) {
+    const Screen all = draw_all_codes(host, 1);
     std::map<Glyph, int> first_code;
     for (int code = 0; code < 256; ++code) {
-        const Glyph glyph = glyph_on_screen(run, code_x(code, 1), code_y(code, 1));
+        const Glyph glyph = glyph_on_screen(all, code_x(code, 1), code_y(code, 1));
         const bool blank_by_nature = code == 0x00 || code == 0x20 || code == 0xFF;
         EXPECT_EQ(is_blank(glyph), blank_by_nature) << "code " << code;
         if (blank_by_nature) continue;
@@ -126,18 +120,18 @@ TEST(AllCodes, EveryCharacterHasAGlyphOfItsOwn) {
 }
 
 // At size 2 each glyph is its size-1 picture with every pixel a 2 × 2 block.
-TEST(Size2, EveryPixelBecomesATwoByTwoBlock) {
-    GameDir dir;
-    const auto small = draw_all_codes(1);
-    const auto large = draw_all_codes(2);
-    ASSERT_EQ(small.status, 0);
-    ASSERT_EQ(large.status, 0);
+TEST_F(Font, AtSize2EveryPixelBecomesATwoByTwoBlock) {
+    const Screen small = draw_all_codes(host, 1);
+    const Screen large = draw_all_codes(host, 2);
+    auto pixel_of = [](const Screen& screen, int x, int y) {
+        return screen.pixels[static_cast<std::size_t>(y) * screen_width + x];
+    };
     for (int code = 0; code < 256; ++code) {
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
                 const std::uint8_t expected =
-                    small.pixel(code_x(code, 1) + x / 2, code_y(code, 1) + y / 2);
-                ASSERT_EQ(large.pixel(code_x(code, 2) + x, code_y(code, 2) + y), expected)
+                    pixel_of(small, code_x(code, 1) + x / 2, code_y(code, 1) + y / 2);
+                ASSERT_EQ(pixel_of(large, code_x(code, 2) + x, code_y(code, 2) + y), expected)
                     << "code " << code << " at " << x << "," << y;
             }
         }

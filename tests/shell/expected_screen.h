@@ -75,9 +75,12 @@ inline ::testing::AssertionResult screen_matches(const sim::SimRun& run,
     return ::testing::AssertionFailure() << differing << " pixels differ:" << out.str();
 }
 
-// The main screen with this best result and credit block.
-inline ExpectedScreen main_screen_picture(std::string_view name, std::string_view score_line,
-                                          std::string_view author, std::string_view contact) {
+// The credit block under "Autor :".
+inline constexpr std::string_view author_line = "Zesp\xA2\x88 Pelzak";  // "Zespół Pelzak"
+inline constexpr std::string_view contact_line = "pelzak@example.org";
+
+// The main screen with this best result.
+inline ExpectedScreen main_screen_picture(std::string_view name, std::string_view score_line) {
     constexpr std::uint8_t yellow = 14, light_grey = 7, cyan = 3;
     ExpectedScreen s;
     s.outline(1, 1, 639, 479, yellow);
@@ -97,8 +100,8 @@ inline ExpectedScreen main_screen_picture(std::string_view name, std::string_vie
     s.outline(479, 320, 639, 370, yellow);
     s.text(500, 390, "Pelzak ver. 1.0", yellow);
     s.text(535, 410, "Autor :", yellow);
-    s.text(495, 430, author, yellow);
-    s.text(485, 450, contact, cyan);
+    s.text(495, 430, author_line, yellow);
+    s.text(485, 450, contact_line, cyan);
     return s;
 }
 

@@ -21,15 +21,8 @@ namespace {
 
 using test::GameDir;
 
-std::string credit_text(const sim::SimRun& run, const std::string& place) {
-    for (const auto& c : test::calls_of(run))
-        if (c.rfind("outtextxy " + place + " ", 0) == 0) return test::text_of(c);
-    return {};
-}
-
-test::ExpectedScreen main_screen_with_help(const sim::SimRun& run) {
-    test::ExpectedScreen s = test::main_screen_picture("", "z wyn. 0", credit_text(run, "495 430"),
-                                                       credit_text(run, "485 450"));
+test::ExpectedScreen main_screen_with_help() {
+    test::ExpectedScreen s = test::main_screen_picture("", "z wyn. 0");
     test::add_help(s);
     return s;
 }
@@ -42,7 +35,7 @@ TEST(HelpScreen, ChosenFromTheMenuShowsTheTextInItsColoursAndPlaces) {
     const sim::SimRun run = sim::run_sim("key Down\nkey Down\nkey Down\nkey Enter\nkey Esc");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(test::read_menu(run).count("help"), 1);
-    test::ExpectedScreen expected = main_screen_with_help(run);
+    test::ExpectedScreen expected = main_screen_with_help();
     test::add_highlight(expected, 195);
     EXPECT_TRUE(test::screen_matches(run, expected));
 }
@@ -76,7 +69,7 @@ TEST(HelpScreen, ReplacesWhateverThePlayAreaHeld) {
         show_help();
     });
     ASSERT_EQ(run.status, 0);
-    EXPECT_TRUE(test::screen_matches(run, main_screen_with_help(run)));
+    EXPECT_TRUE(test::screen_matches(run, main_screen_with_help()));
 }
 
 class HelpScreenPointer : public ::testing::TestWithParam<bool> {};

@@ -33,7 +33,7 @@ MenuRun run_menu(const std::string& script) {
 
 // The menu rows and the frames around them, as the run left them.
 ::testing::AssertionResult highlight_on(const sim::SimRun& run, int row) {
-    ExpectedScreen expected = test::main_screen_picture("", "", "", "");
+    ExpectedScreen expected = test::main_screen_picture("", "");
     test::add_highlight(expected, row);
     return test::screen_matches(run, expected, 505, 130, 615, 235);
 }

@@ -29,7 +29,7 @@ struct BestCase {
 
 class MainScreen : public ::testing::TestWithParam<BestCase> {};
 
-// The credit block's texts are the build's own; read them back from the trace.
+// The text of the call that draws at this place.
 std::string credit_text(const std::vector<std::string>& calls, const std::string& place) {
     for (const auto& c : calls)
         if (c.rfind("outtextxy " + place + " ", 0) == 0) return test::text_of(c);
@@ -45,8 +45,6 @@ TEST_P(MainScreen, DrawsTheFurnitureAndTheBestResultFromTheSettings) {
     const sim::SimRun run = sim::run_sim("key Esc");
     ASSERT_EQ(run.status, 0);
     const std::vector<std::string> calls = test::calls_of(run);
-    const std::string author = credit_text(calls, "495 430");
-    const std::string contact = credit_text(calls, "485 450");
 
     const std::size_t from = test::index_of(calls, "initgraph 9 2 \"\"") + 1;
     const std::size_t to = test::index_of(calls, "setcolor 4", from);
@@ -68,13 +66,12 @@ TEST_P(MainScreen, DrawsTheFurnitureAndTheBestResultFromTheSettings) {
         "14 rectangle 479 320 639 370",
         "14 " + call_with_text("outtextxy 500 390", "Pelzak ver. 1.0"),
         "14 " + call_with_text("outtextxy 535 410", "Autor :"),
-        "14 " + call_with_text("outtextxy 495 430", author),
-        "3 " + call_with_text("outtextxy 485 450", contact),
+        "14 " + call_with_text("outtextxy 495 430", test::author_line),
+        "3 " + call_with_text("outtextxy 485 450", test::contact_line),
     };
     EXPECT_EQ(test::drawing_steps(calls, from, to, 15), expected);
 
-    test::ExpectedScreen screen =
-        test::main_screen_picture(c.best_name, c.score_line, author, contact);
+    test::ExpectedScreen screen = test::main_screen_picture(c.best_name, c.score_line);
     test::add_highlight(screen, 135);
     EXPECT_TRUE(test::screen_matches(run, screen));
 }

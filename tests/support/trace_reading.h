@@ -72,6 +72,10 @@ inline std::size_t index_of(const std::vector<std::string>& calls, std::string_v
     return calls.size();
 }
 
+inline void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
 // What clear_play_area calls: black, then one line per pixel row of the play area (2 to 478 both
 // ways), top to bottom.
 inline std::vector<std::string> clear_play_area_calls() {
