@@ -400,7 +400,8 @@ TEST_P(Replays, AGamePlayedInTheWindowReplaysExactlyOnTheSimulator) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const Picture last = grab();
     keys("Escape");
-    ASSERT_EQ(game_->wait_exit(10'000), 0) << game_->errors();
+    ASSERT_EQ(game_->wait_exit(10'000), 0)
+        << "errors: [" << game_->errors() << "] output: [" << game_->output() << "]";
     busy.reset();
     const std::string saved = dir_->read("pelzak.ini");
     ASSERT_NE(saved, settings) << "the name was not saved";
