@@ -205,8 +205,9 @@ TEST_F(Program, SecondCopyIsRefusedAndAStaleLockIsNot) {
     EXPECT_EQ(start().status, 1);
 }
 
-// cmake --install: the launcher as bin/pelzak and the program behind it, with the desktop
-// entry; the installed command takes the program's options and sets up the game folder.
+// cmake --install: the launcher as bin/pelzak and the program behind it, with copies of the
+// default files, the desktop entry, the icons, the AppStream file and the manual page; the
+// installed command takes the program's options and sets up the game folder.
 TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
     GameDir dir;
     const std::string prefix = dir.path() + "/usr";
@@ -214,8 +215,15 @@ TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
                                       PELZAK_BUILD_DIR + "' --prefix '" + prefix + "'",
                                   dir);
     ASSERT_EQ(installed.status, 0) << installed.out;
-    for (const char* file : {"bin/pelzak", "libexec/pelzak/pelzak"})
+    for (const char* file :
+         {"bin/pelzak", "libexec/pelzak/pelzak", "share/pelzak/EGAVGA.BGI",
+          "share/pelzak/pelzak.ini", "share/applications/org.example.Pelzak.desktop",
+          "share/metainfo/org.example.Pelzak.metainfo.xml", "share/man/man6/pelzak.6",
+          "share/icons/hicolor/16x16/apps/org.example.Pelzak.png",
+          "share/icons/hicolor/256x256/apps/org.example.Pelzak.png",
+          "share/icons/hicolor/scalable/apps/org.example.Pelzak.svg"})
         EXPECT_TRUE(dir.exists(std::string("usr/") + file)) << file;
+    EXPECT_EQ(dir.read("usr/share/pelzak/pelzak.ini"), default_settings);
 
     setenv("XDG_DATA_HOME", (dir.path() + "/home").c_str(), 1);
     const Outcome version = run("'" + prefix + "/bin/pelzak' --version", dir);
@@ -224,7 +232,7 @@ TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, graphics_error);
     EXPECT_EQ(dir.read("home/pelzak/pelzak.ini"), default_settings);
-    EXPECT_TRUE(dir.exists("home/pelzak/EGAVGA.BGI"));
+    EXPECT_EQ(dir.read("home/pelzak/EGAVGA.BGI"), dir.read("usr/share/pelzak/EGAVGA.BGI"));
 }
 
 }  // namespace
