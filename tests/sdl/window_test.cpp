@@ -15,6 +15,7 @@
 #include "platform/palette.h"
 #include "platform/pointer_arrow.h"
 #include "platform/replay_run.h"
+#include "platform/sim/script.h"
 #include "platform/sim/sim_host.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
@@ -88,11 +89,12 @@ class Window : public ::testing::Test {
         ASSERT_TRUE(input_->ready()) << "no XTest";
     }
 
-    void start(const std::string& settings) {
+    void start(const std::string& settings, const std::vector<std::string>& arguments = {}) {
         settings_ = settings;
         dir_ = std::make_unique<GameDir>();
         dir_->write("pelzak.ini", settings);
-        game_ = std::make_unique<GameProcess>(PELZAK_BINARY, dir_->path(), x_->name());
+        if (!replay_.empty()) dir_->write("game.pzr", replay_);
+        game_ = std::make_unique<GameProcess>(PELZAK_BINARY, dir_->path(), x_->name(), arguments);
         std::string found;
         ASSERT_EQ(
             x_->run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found), 0)
@@ -172,6 +174,7 @@ class Window : public ::testing::Test {
     std::unique_ptr<GameProcess> game_;
     std::string window_;
     std::string settings_;
+    std::string replay_;  // written as game.pzr in the game folder before the start
 };
 
 const std::string default_settings = test::settings_bytes("Tak", 5, 3, "", 0);
@@ -423,6 +426,46 @@ TEST_P(Replays, AGamePlayedInTheWindowReplaysExactlyOnTheSimulator) {
 
 INSTANTIATE_TEST_SUITE_P(Window, Replays, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "busy" : "idle"; });
+
+// The simulator's recording of a game with a new best score, ending in the menu after a pause.
+std::string recorded_game(const std::string& settings, const std::string& script) {
+    GameDir dir;
+    dir.write("pelzak.ini", settings);
+    sim::SimConfig config;
+    config.script = std::get<std::vector<sim::Action>>(sim::parse_script(script));
+    sim::SimHost host(std::move(config));
+    ReplayFiles files;
+    files.record = "game.pzr";
+    run_with_replays(host, program_main, files);
+    return dir.read("game.pzr");
+}
+
+const std::string best_game =
+    "wait 300\nkey Enter\nwait 3200\nkey Up\nwait 1000\nkey Esc\n"
+    "wait 1500\ntype Ola\nkey Enter\nwait 3000\n";
+
+// pelzak --replay plays the recording back at its pace: the window ends on the recorded run's
+// screen and the program ends with the run's status, while the game folder's own settings file
+// stays as it was, although the recorded run stored a new best score.
+TEST_F(Window, AReplayPlaysBackOnACopyOfTheGameFolder) {
+    const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", -1);
+    replay_ = recorded_game(settings, best_game + "key Esc\n");
+    start(settings, {"--replay", "game.pzr"});
+    expect_screen(simulate(settings, best_game).run);
+    EXPECT_EQ(game_->wait_exit(10'000), 0) << game_->errors();
+    EXPECT_EQ(dir_->read("pelzak.ini"), settings);
+    EXPECT_FALSE(dir_->exists("replays/last.pzr"));
+}
+
+// The player's own Esc (or the close button) ends a playback at once, with status 0.
+TEST_F(Window, EscEndsAPlayback) {
+    const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", -1);
+    replay_ = recorded_game(settings, best_game + "key Esc\n");
+    start(settings, {"--replay", "game.pzr"});
+    keys("Escape");
+    EXPECT_EQ(game_->wait_exit(5'000), 0) << game_->errors();
+    EXPECT_EQ(dir_->read("pelzak.ini"), settings);
+}
 
 }  // namespace
 }  // namespace pelzak

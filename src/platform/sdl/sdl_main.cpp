@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,10 +103,12 @@ int main(int argc, char** argv) {
         tell_player(folder_message(folder, error), display_named());
         return exit_no_game_folder;
     }
-    const GameLock lock(".");
-    if (lock.state() == GameLock::State::taken) {
+    // A replay plays on a copy of the folder and saves nothing here: it may run beside a game.
+    std::optional<GameLock> lock;
+    if (files.replay.empty()) lock.emplace(".");
+    if (lock && lock->state() == GameLock::State::taken) {
         // The first copy's window comes to the front, where the desktop lets it.
-        if (lock.holder() != 0) kill(lock.holder(), SIGUSR1);
+        if (lock->holder() != 0) kill(lock->holder(), SIGUSR1);
         tell_player(already_running_message(folder), display_named());
         return exit_already_running;
     }
