@@ -23,16 +23,38 @@ std::vector<std::int16_t> read_samples(const std::string& path) {
     return samples;
 }
 
-TEST(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
-    test::GameDir dir(false);
+// SDL's disk driver, writing to a file of a folder of the test's own, as fast as it is asked.
+class DiskAudio : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
+    test::GameDir dir{false};
     const std::string file = dir.path() + "/speaker.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-
     SteadyClock clock;
     std::int64_t on_us = 0;
     std::int64_t off_us = 0;
+};
+
+// Where the sound in the samples begins and ends (one past its last sample).
+struct Sounding {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+Sounding sounding(const std::vector<std::int16_t>& s) {
+    Sounding r;
+    while (r.first < s.size() && s[r.first] == 0)
+        ++r.first;
+    r.last = s.size();
+    while (r.last > r.first && s[r.last - 1] == 0)
+        --r.last;
+    return r;
+}
+
+TEST_F(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
     {
         SdlAudio audio(clock);
         audio.wait_until_open();
@@ -48,12 +70,7 @@ TEST(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
     const std::vector<std::int16_t> s = read_samples(file);
     ASSERT_GT(s.size(), 4800u);
 
-    std::size_t first = 0;
-    while (first < s.size() && s[first] == 0)
-        ++first;
-    std::size_t last = s.size();
-    while (last > first && s[last - 1] == 0)
-        --last;
+    const auto [first, last] = sounding(s);
     ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
     // The tone lasts from its start to the start of its half-millisecond release.
     const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
@@ -77,6 +94,39 @@ TEST(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
     // Silence before and after: nothing but the tone.
     EXPECT_GT(first, 0u);
     EXPECT_LT(last, s.size());
+}
+
+// After the silence the device is closed, so it wakes nobody; the first tone opens it again and
+// plays whole, no later than a tone on an open device. (SDL's disk driver starts its file afresh
+// when the device opens again: the file holds what was played since.)
+TEST_F(DiskAudio, DeviceClosedInTheSilenceOpensAgainForTheFirstTone) {
+    {
+        AudioChoice choice;
+        choice.close_after_silence_us = 200'000;
+        SdlAudio audio(clock, choice);
+        audio.wait_until_open();
+        ASSERT_TRUE(audio.has_device());
+        const auto give_up = clock.now_us() + 5'000'000;
+        while (audio.has_device() && clock.now_us() < give_up)
+            clock.sleep_until(clock.now_us() + 20'000);
+        ASSERT_FALSE(audio.has_device()) << "the device stayed open through the silence";
+
+        on_us = clock.now_us();
+        audio.speaker(true, 198);
+        clock.sleep_until(on_us + 50'000);
+        EXPECT_TRUE(audio.has_device());
+        off_us = clock.now_us();
+        audio.speaker(false, 0);
+        clock.sleep_until(off_us + 60'000);
+    }
+    const std::vector<std::int16_t> s = read_samples(file);
+    const auto [first, last] = sounding(s);
+    ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
+    const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
+    EXPECT_NEAR(length_ms, (off_us - on_us) / 1000.0, 1.0);
+    // The device's stream begins with its opening, a little after sound_on: the tone's first
+    // sample comes no later than the usual delay after sound_on.
+    EXPECT_LE(static_cast<double>(first) * 1e6 / audio_rate_hz, audio_delay_us + 500.0);
 }
 
 }  // namespace

@@ -3,19 +3,12 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <limits>
+#include <chrono>
+#include <cstring>
 
 namespace pelzak::sdl {
 
 namespace {
-
-// Callbacks this much later than their place, several in a row, mean the device stalled or its
-// clock runs slow: the stream's times move on so that the delay stays what it is.
-constexpr std::int64_t late_limit_us = 4'000;
-constexpr int late_callbacks_limit = 3;
-
-constexpr std::size_t changes_per_buffer = 64;
 
 extern "C" void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
 
@@ -31,26 +24,33 @@ void quieten_alsa() {
     // Kept loaded: the handler must stay in place for as long as SDL may call ALSA.
 }
 
+// Devices that write a file or nothing play on no clock of their own; the stream keeps the
+// host's time with them.
+bool device_has_clock() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver == nullptr ||
+           (std::strcmp(driver, "disk") != 0 && std::strcmp(driver, "dummy") != 0);
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(const SteadyClock& clock, AudioChoice choice)
-    : clock_(clock), volume_percent_(choice.volume_percent) {
+    : clock_(clock),
+      stream_(clock_, true),
+      volume_percent_(choice.volume_percent),
+      close_after_silence_us_(choice.close_after_silence_us) {
     if (!choice.enabled) {
         no_device_.store(true);
+        first_open_done_ = true;
         return;
     }
-    opener_ = std::thread([this] {
-        open_device();
+    device_thread_ = std::thread([this] {
+        run_device();
         SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
     });
 }
 
-void SdlAudio::open_device() {
-    quieten_alsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        no_device_.store(true);
-        return;
-    }
+SDL_AudioDeviceID SdlAudio::open_device() {
     SDL_AudioSpec want{};
     want.freq = audio_rate_hz;
     want.format = AUDIO_S16SYS;
@@ -61,18 +61,75 @@ void SdlAudio::open_device() {
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to what the device wants, and the callback always fills
     // 480 samples at 48000 Hz.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+void SdlAudio::run_device() {
+    quieten_alsa();
+    SDL_AudioDeviceID device = 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        stream_.set_follow_device(device_has_clock());
+        device = open_device();
+        // Nothing to play on: let go of the sound system, which would look for devices forever.
+        if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::unique_lock lock(state_mutex_);
+    first_open_done_ = true;
     if (device == 0) {
         no_device_.store(true);
-        // Nothing to play on: let go of the sound system, which would look for devices forever.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        state_changed_.notify_all();
         return;
     }
     device_.store(device);
     SDL_PauseAudioDevice(device, away_.load() ? 1 : 0);
+    state_changed_.notify_all();
+    for (;;) {
+        if (device != 0) {
+            // Open: until the callback finds the speaker silent for long enough. The callback
+            // takes no lock of this thread's (SDL holds the device's own while it runs), so its
+            // note is looked at now and then as well as when it tells.
+            woken_ = false;
+            while (!ending_ && !quiet_noted_.load())
+                state_changed_.wait_for(lock, std::chrono::milliseconds(250));
+            if (ending_) break;
+            if (woken_) {
+                // Input or a change came after the callback looked: the device stays.
+                quiet_noted_.store(false);
+                continue;
+            }
+            device_.store(0);
+            lock.unlock();
+            SDL_CloseAudioDevice(device);  // waits for a callback under way
+            device = 0;
+            stream_.restart();
+            quiet_noted_.store(false);
+            lock.lock();
+        }
+        // Closed: until input or a speaker change.
+        state_changed_.wait(lock, [this] { return ending_ || woken_; });
+        if (ending_) break;
+        woken_ = false;
+        lock.unlock();
+        device = open_device();  // 0 when the device went away: silent until the next wake
+        lock.lock();
+        if (device == 0) continue;
+        device_.store(device);
+        SDL_PauseAudioDevice(device, away_.load() ? 1 : 0);
+    }
+    lock.unlock();
+    if (device != 0) SDL_CloseAudioDevice(device);
+    device_.store(0);
+}
+
+void SdlAudio::wake() {
+    if (no_device_.load()) return;
+    std::lock_guard lock(state_mutex_);
+    woken_ = true;
+    state_changed_.notify_all();
 }
 
 void SdlAudio::set_away(bool away) {
+    std::lock_guard lock(state_mutex_);
     away_.store(away);
     // Paused, the device calls back no more: its stream's time stands still with the host's.
     if (const SDL_AudioDeviceID device = device_.load(); device != 0)
@@ -80,99 +137,43 @@ void SdlAudio::set_away(bool away) {
 }
 
 void SdlAudio::wait_until_open() {
-    if (opener_.joinable()) opener_.join();
+    std::unique_lock lock(state_mutex_);
+    state_changed_.wait(lock, [this] { return first_open_done_; });
 }
 
 SdlAudio::~SdlAudio() {
-    wait_until_open();
-    if (const SDL_AudioDeviceID device = device_.load(); device != 0) {
-        SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_thread_.joinable()) {
+        {
+            std::lock_guard lock(state_mutex_);
+            ending_ = true;
+            state_changed_.notify_all();
+        }
+        device_thread_.join();
     }
+    if (!no_device_.load()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::speaker(bool on, std::uint16_t divisor) {
     // While the device is being opened the changes wait in the queue: they are in the past when
     // it starts, and the speaker's state at that moment is where it starts.
     if (no_device_.load()) return;
-    // The time is taken under the lock: a callback that has read the clock finds every change
-    // made before that moment in the queue.
-    std::lock_guard lock(mutex_);
-    const Change change{clock_.now_us(), on, divisor};
-    if (queue_count_ == queue_.size()) {
-        queue_head_ = (queue_head_ + 1) % queue_.size();  // the oldest one is long overdue
-        --queue_count_;
-    }
-    queue_[(queue_head_ + queue_count_) % queue_.size()] = change;
-    ++queue_count_;
+    stream_.speaker(on, divisor);
+    wake();
 }
 
 void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
-    static_cast<SdlAudio*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
-                                       bytes / static_cast<int>(sizeof(std::int16_t)));
-}
-
-std::int64_t SdlAudio::time_of(std::int64_t sample) const {
-    return base_us_ + sample * 1'000'000 / audio_rate_hz;
-}
-
-std::int64_t SdlAudio::sample_at(std::int64_t time_us) const {
-    const std::int64_t since = time_us - base_us_;
-    return since >= 0 ? (since * audio_rate_hz + 500'000) / 1'000'000 : 0;
-}
-
-void SdlAudio::keep_up(std::int64_t now_us) {
-    const std::int64_t lateness = now_us - (time_of(next_sample_) + audio_delay_us);
-    if (lateness <= late_limit_us) {
-        late_callbacks_ = 0;
-        least_lateness_us_ = std::numeric_limits<std::int64_t>::max();
-        return;
-    }
-    least_lateness_us_ = std::min(least_lateness_us_, lateness);
-    if (++late_callbacks_ < late_callbacks_limit) return;
-    base_us_ += least_lateness_us_;
-    late_callbacks_ = 0;
-    least_lateness_us_ = std::numeric_limits<std::int64_t>::max();
-}
-
-void SdlAudio::fill(std::int16_t* samples, int count) {
-    std::array<ScheduledChange, changes_per_buffer> changes;
-    std::size_t change_count = 0;
-    {
-        std::unique_lock lock(mutex_);
-        std::int64_t now = clock_.now_us();
-        if (!started_) {
-            started_ = true;
-            base_us_ = now - audio_delay_us;
-        }
-        keep_up(now);
-        // The buffer stands for a stretch of the host's time that must be over before it is
-        // filled, or changes still to come in it would be missed: a device that asks too early
-        // (one that writes to a file, say) is made to keep time.
-        const std::int64_t buffer_end_us = time_of(next_sample_ + count);
-        while (buffer_end_us > now) {
-            lock.unlock();
-            clock_.sleep_until(buffer_end_us);  // again if a signal cut it short
-            lock.lock();
-            now = clock_.now_us();
-        }
-        const std::int64_t end_sample = next_sample_ + count;
-        while (queue_count_ > 0 && change_count < changes.size()) {
-            const Change& c = queue_[queue_head_];
-            const std::int64_t sample = sample_at(c.time_us);
-            if (sample >= end_sample) break;
-            changes[change_count++] = ScheduledChange{sample, c.on, c.divisor};
-            queue_head_ = (queue_head_ + 1) % queue_.size();
-            --queue_count_;
-        }
-    }
-    synth_.render(std::span(samples, static_cast<std::size_t>(count)), next_sample_,
-                  std::span(changes.data(), change_count));
-    if (volume_percent_ < 100) {
+    auto& audio = *static_cast<SdlAudio*>(self);
+    const int count = bytes / static_cast<int>(sizeof(std::int16_t));
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    audio.stream_.fill(samples, count);
+    if (audio.volume_percent_ < 100) {
         for (int i = 0; i < count; ++i)
-            samples[i] = static_cast<std::int16_t>(samples[i] * volume_percent_ / 100);
+            samples[i] = static_cast<std::int16_t>(samples[i] * audio.volume_percent_ / 100);
     }
-    next_sample_ += count;
+    if (!audio.quiet_noted_.load() && audio.stream_.quiet_for(audio.close_after_silence_us_)) {
+        audio.quiet_noted_.store(true);
+        audio.state_changed_.notify_all();
+    }
 }
 
 }  // namespace pelzak::sdl

@@ -1,28 +1,30 @@
 // The speaker on the sound device: every change gets its time on the host's clock and is played
-// at its own sample, a fixed delay later, by the device's callback. Without a device the speaker
-// is silent and nothing is said about it.
+// at its own sample, a fixed delay later, by the device's callback (SpeakerStream). Without a
+// device the speaker is silent and nothing is said about it. After a few seconds of silence the
+// device is closed, so that nothing wakes the program while it waits; the next input or speaker
+// change opens it again, before a tone that follows a key can start.
 #pragma once
 
 #include <SDL_audio.h>
 
-#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
+#include "platform/sdl/speaker_stream.h"
 #include "platform/sdl/steady_clock.h"
-#include "platform/speaker_synth.h"
 
 namespace pelzak::sdl {
 
 inline constexpr int audio_buffer_samples = 480;  // 10 ms
-// From a change to its sample in the stream: one buffer and a margin for the callback's jitter.
-inline constexpr std::int64_t audio_delay_us = 11'500;
 
 struct AudioChoice {
     bool enabled = true;  // false: no sound device is opened, the speaker is silent
     int volume_percent = 100;
+    // Silence this long closes the device until the next input or speaker change.
+    std::int64_t close_after_silence_us = 3'000'000;
 };
 
 class SdlAudio {
@@ -32,50 +34,52 @@ class SdlAudio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Whether a device plays the speaker; false while it is still being opened.
+    // Whether a device plays the speaker now; false while it is being opened and while it is
+    // closed for the silence.
     bool has_device() const { return device_.load() != 0; }
     // Waits until the device is open or known to be missing.
     void wait_until_open();
     void speaker(bool on, std::uint16_t divisor);
+    // Input came: a tone may follow, so a device closed for the silence opens again now.
+    void input_came() { wake(); }
     // While away the device stands still with the host's clock: nothing is played, and the
     // stream goes on from the same sample afterwards.
     void set_away(bool away);
 
   private:
-    struct Change {
-        std::int64_t time_us;
-        bool on;
-        std::uint16_t divisor;
+    class Clock final : public SpeakerStream::Clock {
+      public:
+        explicit Clock(const SteadyClock& clock) : clock_(clock) {}
+        std::int64_t now_us() const override { return clock_.now_us(); }
+        void sleep_until(std::int64_t time_us) const override { clock_.sleep_until(time_us); }
+
+      private:
+        const SteadyClock& clock_;
     };
 
-    void open_device();
+    // The device's own thread: opens it, closes it after the silence, opens it again when woken.
+    void run_device();
+    SDL_AudioDeviceID open_device();
+    void wake();
     static void callback(void* self, Uint8* stream, int bytes);
-    void fill(std::int16_t* samples, int count);
-    std::int64_t time_of(std::int64_t sample) const;
-    std::int64_t sample_at(std::int64_t time_us) const;
-    void keep_up(std::int64_t now_us);
 
-    const SteadyClock& clock_;
+    Clock clock_;
+    SpeakerStream stream_;
     const int volume_percent_;
+    const std::int64_t close_after_silence_us_;
     std::atomic<bool> away_{false};
     std::atomic<SDL_AudioDeviceID> device_{0};
     std::atomic<bool> no_device_{false};
+
+    std::mutex state_mutex_;  // guards the flags below, and pausing against closing
+    std::condition_variable state_changed_;
+    bool first_open_done_ = false;
+    bool woken_ = false;
+    bool ending_ = false;
+    std::atomic<bool> quiet_noted_{false};  // the callback's: silent long enough to close
     // Opening a sound device, or finding that there is none, can take a tenth of a second: it
-    // happens beside the program's start, not in its way.
-    std::thread opener_;
-
-    std::mutex mutex_;  // guards the queue of changes
-    std::array<Change, 256> queue_{};
-    std::size_t queue_head_ = 0;
-    std::size_t queue_count_ = 0;
-
-    // The callback's own: the stream's sample 0 stands for the host time base_us_.
-    SpeakerSynth synth_;
-    bool started_ = false;
-    std::int64_t base_us_ = 0;
-    std::int64_t next_sample_ = 0;
-    int late_callbacks_ = 0;
-    std::int64_t least_lateness_us_ = 0;
+    // happens beside the program, not in its way.
+    std::thread device_thread_;
 };
 
 }  // namespace pelzak::sdl

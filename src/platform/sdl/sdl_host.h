@@ -75,7 +75,11 @@ class SdlHost final : public Host {
     void stay_while_away();
     void set_away(bool focus_lost, bool minimized);
     void handle(const SDL_Event& event);
-    void push(const InputEvent& event) { events_.push_back(event); }
+    // Input for the program; a tone may follow it, so the sound device gets ready too.
+    void push(const InputEvent& event) {
+        events_.push_back(event);
+        audio_.input_came();
+    }
     void move_pointer(int window_x, int window_y);
     void set_button(std::uint8_t button, bool down);
     PointerView pointer_view() const;
