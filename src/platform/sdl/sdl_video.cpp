@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/x_wakeup_errors.h"
+
 namespace pelzak::sdl {
 
 std::string display_drivers() {
@@ -29,6 +31,9 @@ std::unique_ptr<SdlVideo> SdlVideo::open(const WindowPlacement& start) {
 }
 
 bool SdlVideo::create(const WindowPlacement& start) {
+    // Before SDL's X connections: SDL keeps the handler it finds and puts it back as it closes
+    // them, which is when a late answer to its wake-up event is read.
+    ignore_late_wakeup_errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     subsystem_ = true;
 
