@@ -3,6 +3,7 @@
 // same delay after sound_on as on a device that keeps the host's time.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,52 @@ INSTANTIATE_TEST_SUITE_P(Drift, DeviceClock,
                                            DriftCase{"OnTime", 0.0},
                                            DriftCase{"OnePercentFast", 0.01}),
                          [](const auto& info) { return info.param.name; });
+
+// A device that opens 30 ms after sound_on (longer than the usual delay): the tone that waited
+// plays whole from the stream's first sample, and after the silence that follows, the next tone
+// has the usual delay again.
+TEST(SlowStart, WaitingToneKeepsItsLengthAndTheDelayComesBack) {
+    test::FakeClock clock;
+    SpeakerStream stream(clock, true);
+    const std::int64_t opened_us = 31'000;
+    const std::int64_t second_on_us = 600'005;
+    struct Change {
+        std::int64_t at_us;
+        bool on;
+    };
+    const Change changes[] = {
+        {1'000, true}, {41'000, false}, {second_on_us, true}, {second_on_us + 20'000, false}};
+    std::size_t next = 0;
+    std::vector<std::int16_t> all;
+    std::vector<std::int16_t> buffer(480);
+    for (int k = 0; k < 100; ++k) {
+        const std::int64_t at = opened_us + k * 10'000;
+        for (; next < std::size(changes) && changes[next].at_us <= at; ++next) {
+            clock.set(changes[next].at_us);
+            stream.speaker(changes[next].on, changes[next].on ? 1193 : 0);
+        }
+        clock.set(at);
+        stream.fill(buffer.data(), static_cast<int>(buffer.size()));
+        all.insert(all.end(), buffer.begin(), buffer.end());
+    }
+    // Runs of sound, as sample numbers.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == 0) continue;
+        if (runs.empty() || i - runs.back().second > ramp_samples) runs.push_back({i, i});
+        runs.back().second = i;
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    const double sample_us = 1e6 / audio_rate_hz;
+    auto length_us = [&](std::pair<std::size_t, std::size_t> r) {
+        return (r.second - r.first + 1 - (ramp_samples - 1)) * sample_us;
+    };
+    EXPECT_EQ(runs[0].first, 0u);
+    EXPECT_NEAR(length_us(runs[0]), 40'000, 100);
+    EXPECT_NEAR(length_us(runs[1]), 20'000, 100);
+    const double second_heard_us = opened_us + runs[1].first * sample_us;
+    EXPECT_NEAR(second_heard_us - second_on_us, audio_delay_us, 500);
+}
 
 }  // namespace
 }  // namespace pelzak::sdl

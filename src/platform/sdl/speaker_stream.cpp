@@ -65,7 +65,7 @@ std::int64_t SpeakerStream::sample_at(std::int64_t time_us) const {
     return next_sample_ + std::max<std::int64_t>(0, std::llround(since / us_per_sample_));
 }
 
-void SpeakerStream::follow(std::int64_t now) {
+void SpeakerStream::follow(double now) {
     const double off = now - expected_us_;
     if (std::abs(off) > stall_us) {
         expected_us_ = now;
@@ -87,13 +87,27 @@ void SpeakerStream::fill(std::int16_t* samples, int count) {
         if (!started_) {
             started_ = true;
             expected_us_ = static_cast<double>(now);
-            us_per_sample_ = std::clamp(us_per_sample_, nominal_us_per_sample * (1 - most_rate_off),
-                                        nominal_us_per_sample * (1 + most_rate_off));
-        } else if (follow_device_) {
-            follow(now);
+            lag_us_ = 0;
+            // A device that took longer to open than the delay: the changes that waited meanwhile
+            // play from the first sample on, all as far apart as they were made, and the whole
+            // stream lags by that much until the speaker is next silent.
+            if (queue_count_ > 0) {
+                const double oldest = static_cast<double>(queue_[queue_head_].time_us);
+                lag_us_ = std::max(0.0, now - audio_delay_us - oldest);
+                expected_us_ -= lag_us_;
+            }
         } else {
-            // A device without a clock of its own: only a stall moves the stream's time.
-            if (now - expected_us_ > stall_us) expected_us_ = static_cast<double>(now);
+            if (lag_us_ > 0 && synth_.silent() && queue_count_ == 0) {
+                expected_us_ += lag_us_;  // in the silence, the delay becomes the usual one again
+                lag_us_ = 0;
+            }
+            const double callback_us = now - lag_us_;
+            if (follow_device_) {
+                follow(callback_us);
+            } else if (callback_us - expected_us_ > stall_us) {
+                // A device without a clock of its own: only a stall moves the stream's time.
+                expected_us_ = callback_us;
+            }
         }
         // The buffer stands for a stretch of the host's time that must be over before it is
         // filled, or changes still to come in it would be missed: a device that asks too early

@@ -50,7 +50,7 @@ class SpeakerStream {
 
     std::int64_t sample_at(std::int64_t time_us) const;
     std::int64_t time_of(std::int64_t sample) const;
-    void follow(std::int64_t now);
+    void follow(double callback_us);
 
     const Clock& clock_;
     bool follow_device_;
@@ -70,6 +70,7 @@ class SpeakerStream {
     std::int64_t next_sample_ = 0;
     double expected_us_ = 0;
     double us_per_sample_ = 1e6 / audio_rate_hz;
+    double lag_us_ = 0;  // how much later than usual the stream plays, after a slow start
 };
 
 }  // namespace pelzak::sdl
