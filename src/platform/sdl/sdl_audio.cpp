@@ -92,18 +92,15 @@ void SdlAudio::run_device() {
             while (!ending_ && !quiet_noted_.load())
                 state_changed_.wait_for(lock, std::chrono::milliseconds(250));
             if (ending_) break;
-            if (woken_) {
-                // Input or a change came after the callback looked: the device stays.
-                quiet_noted_.store(false);
-                continue;
-            }
-            device_.store(0);
-            lock.unlock();
-            SDL_CloseAudioDevice(device);  // waits for a callback under way
-            device = 0;
-            stream_.restart();
             quiet_noted_.store(false);
-            lock.lock();
+            // Input or a change came after the callback looked: the device stays.
+            if (woken_ || !stream_.hold_if_silent()) continue;
+            // Closed under the lock, so that nobody pauses the device meanwhile; its callback
+            // takes no lock of this thread's.
+            SDL_CloseAudioDevice(device);
+            device = 0;
+            device_.store(0);
+            stream_.restart();
         }
         // Closed: until input or a speaker change.
         state_changed_.wait(lock, [this] { return ending_ || woken_; });

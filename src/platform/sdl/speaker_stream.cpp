@@ -43,9 +43,17 @@ void SpeakerStream::speaker(bool on, std::uint16_t divisor) {
     ++queue_count_;
 }
 
+bool SpeakerStream::hold_if_silent() {
+    std::lock_guard lock(mutex_);
+    if (queue_count_ > 0 || !synth_.silent()) return false;
+    held_ = true;
+    return true;
+}
+
 void SpeakerStream::restart() {
     std::lock_guard lock(mutex_);
     started_ = false;
+    held_ = false;
 }
 
 bool SpeakerStream::quiet_for(std::int64_t quiet_us) {
@@ -83,6 +91,10 @@ void SpeakerStream::fill(std::int16_t* samples, int count) {
     std::size_t change_count = 0;
     {
         std::unique_lock lock(mutex_);
+        if (held_) {
+            std::fill(samples, samples + count, std::int16_t{0});
+            return;
+        }
         std::int64_t now = clock_.now_us();
         if (!started_) {
             started_ = true;

@@ -35,6 +35,9 @@ class SpeakerStream {
     void speaker(bool on, std::uint16_t divisor);
     // The device's next count samples (its callback).
     void fill(std::int16_t* samples, int count);
+    // Before the device is stopped: true when nothing is sounding or waiting, and from then on
+    // the stream gives only silence and keeps every change for the device's next start.
+    bool hold_if_silent();
     // The device starts again after a stop: the next fill begins the stream's time anew.
     void restart();
     // Whether the speaker has been silent, with nothing waiting to be played, since at least
@@ -67,6 +70,7 @@ class SpeakerStream {
     // sample of the device lasts us_per_sample_ of the host's microseconds.
     SpeakerSynth synth_;
     bool started_ = false;
+    bool held_ = false;
     std::int64_t next_sample_ = 0;
     double expected_us_ = 0;
     double us_per_sample_ = 1e6 / audio_rate_hz;
