@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -89,11 +90,15 @@ class Window : public ::testing::Test {
         ASSERT_TRUE(input_->ready()) << "no XTest";
     }
 
+    // Starts the program in a new game folder holding these settings (or, with settings empty,
+    // again in the last one), with these arguments.
     void start(const std::string& settings, const std::vector<std::string>& arguments = {}) {
-        settings_ = settings;
-        dir_ = std::make_unique<GameDir>();
-        dir_->write("pelzak.ini", settings);
-        if (!replay_.empty()) dir_->write("game.pzr", replay_);
+        if (!settings.empty() || !dir_) {
+            settings_ = settings;
+            dir_ = std::make_unique<GameDir>();
+            dir_->write("pelzak.ini", settings);
+            if (!replay_.empty()) dir_->write("game.pzr", replay_);
+        }
         game_ = std::make_unique<GameProcess>(PELZAK_BINARY, dir_->path(), x_->name(), arguments);
         std::string found;
         ASSERT_EQ(
@@ -341,6 +346,190 @@ TEST(NoDisplay, GraphicsErrorAndStatusOne) {
               "WAYLAND_DISPLAY są puste).\n"
               "pelzak: Uruchom grę na pulpicie X11 albo Wayland albo ustaw DISPLAY lub "
               "WAYLAND_DISPLAY.\n");
+}
+
+// The window's size, place and full-screen state are kept in window.conf for the next start;
+// F11 switches full screen as Alt+Enter does, and the game never sees either. Options win over
+// what is kept.
+TEST_F(Window, RemembersItsSizePlaceAndFullScreenAndF11SwitchesFullScreen) {
+    start(default_settings);
+    expect_screen(simulate(default_settings, "").run);
+    ASSERT_EQ(x_->run("xdotool windowsize --sync " + window_ + " 1400 1000"), 0);
+    ASSERT_EQ(x_->run("xdotool windowmove --sync " + window_ + " 30 40"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    keys("F11");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    keys("Escape");  // the menu's own key: the program ends as ever
+    ASSERT_EQ(game_->wait_exit(10'000), 0) << game_->errors();
+    const std::string kept = dir_->read("config/pelzak/window.conf");
+    for (const char* line : {"\nwidth=1400\n", "\nheight=1000\n", "\nx=30\n", "\ny=40\n",
+                             "\nfullscreen=yes\n", "\nvolume=40\n", "\npause-when-away=yes\n"})
+        EXPECT_NE(kept.find(line), std::string::npos) << line << " in\n" << kept;
+
+    // Started again in a window: the size and place come back.
+    start("", {"--window"});
+    std::string geometry;
+    ASSERT_EQ(x_->run("xdotool getwindowgeometry " + window_, &geometry), 0);
+    EXPECT_NE(geometry.find("Position: 30,40"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: 1400x1000"), std::string::npos) << geometry;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the menu, then its key
+    keys("Escape");
+    ASSERT_EQ(game_->wait_exit(10'000), 0) << game_->output() << game_->errors();
+    EXPECT_NE(dir_->read("config/pelzak/window.conf").find("\nfullscreen=no\n"), std::string::npos);
+
+    // --scale wins over the kept size; a damaged file gives the defaults.
+    dir_->write("config/pelzak/window.conf", std::string("width=\xff\nheight\n\0x=1", 18));
+    start("", {"--scale", "1"});
+    ASSERT_EQ(x_->run("xdotool getwindowgeometry " + window_, &geometry), 0);
+    EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    keys("Escape");
+    EXPECT_EQ(game_->wait_exit(10'000), 0);
+}
+
+struct AwayCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool stands_still;
+};
+
+class Away : public Window, public ::testing::WithParamInterface<AwayCase> {};
+
+// Another window activated during a game: the game's clock stands still until the window has
+// the focus again, and then the game goes on. With --no-pause-when-away it runs on meanwhile.
+TEST_P(Away, TheGameStandsStillWhileTheWindowHasNoFocus) {
+    const std::string settings = test::settings_bytes("Nie", 6, 1, "Ala", 10);
+    start(settings, GetParam().arguments);
+    expect_screen(simulate(settings, "").run);
+    keys("Return");
+    ASSERT_TRUE(wait_for_board()) << "no game started";
+
+    // A window of another program takes the focus.
+    std::string other;
+    ASSERT_EQ(x_->run("sh -c \"xmessage -name other -geometry 200x100+0+0 other >/dev/null & "
+                      "timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | "
+                      "head -1\"",
+                      &other),
+              0);
+    other = other.substr(0, other.find('\n'));
+    ASSERT_FALSE(other.empty()) << "no other window";
+    ASSERT_EQ(x_->run("xdotool windowfocus --sync " + other), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const Picture left = grab();
+    // Several turns at level 6 (200 ms each): the snake moves unless time stands still.
+    bool changed = false;
+    const auto away_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (!changed && std::chrono::steady_clock::now() < away_until)
+        changed = grab().rgb != left.rgb;
+    EXPECT_EQ(changed, !GetParam().stands_still);
+
+    if (GetParam().stands_still) {
+        ASSERT_EQ(x_->run("xdotool windowfocus --sync " + window_), 0);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool moved = false;
+        while (!moved && std::chrono::steady_clock::now() < give_up)
+            moved = grab().rgb != left.rgb;
+        EXPECT_TRUE(moved) << "the game did not go on";
+    }
+    kill(game_->pid(), SIGTERM);
+    EXPECT_EQ(game_->wait_exit(10'000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Away,
+                         ::testing::Values(AwayCase{"paused", {}, true},
+                                           AwayCase{"not_paused", {"--no-pause-when-away"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run-time error with a display: the player sees a message box in Polish with the technical
+// line, the terminal gets both, and the exit status is the error's number as ever.
+TEST_F(Window, RunTimeErrorIsShownInAMessageBox) {
+    GameDir dir;
+    std::filesystem::create_directory(dir.path() + "/pelzak.ini");  // not a file: error 005
+    GameProcess game(PELZAK_BINARY, dir.path(), x_->name());
+    // The box's title is in UTF-8, which xdotool's search does not match: the window tree does.
+    std::string id;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (id.empty() && std::chrono::steady_clock::now() < give_up) {
+        std::string tree;
+        x_->run("xwininfo -root -tree", &tree);
+        const std::size_t at = tree.find(
+            "\"Pelzak: b\xC5\x82\xC4\x85"
+            "d\"");
+        if (at != std::string::npos) {
+            const std::size_t start = tree.rfind("0x", at);
+            id = std::to_string(std::stoul(tree.substr(start, at - start), nullptr, 16));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(id.empty()) << "no message box; the program said: " << game.errors();
+    EXPECT_EQ(game.wait_exit(300), std::nullopt) << "the program did not wait for the player";
+    ASSERT_EQ(x_->run("xdotool windowfocus --sync " + id + " key Return"), 0);
+    EXPECT_EQ(game.wait_exit(10'000), 5);
+    EXPECT_EQ(game.output().substr(0, 20), "Runtime error 005 at");
+    EXPECT_EQ(game.errors(),
+              "pelzak: Gra zako\xC5\x84"
+              "czy\xC5\x82"
+              "a si\xC4\x99 b\xC5\x82\xC4\x99"
+              "dem "
+              "wykonania 5: brak dost\xC4\x99pu do pliku.\npelzak: Folder gry: " +
+                  dir.path() + "\n");
+}
+
+// Whether a bigger picture shows the screen at the window's scale somewhere, every pixel but
+// a pointer's worth (the compositor draws its own pointer over whatever is below it).
+bool find_screen(const Picture& p, const Screen& screen) {
+    const int w = screen_width * scale;
+    const int h = screen_height * scale;
+    auto differing = [&](int ox, int oy, int step, int enough) {
+        int count = 0;
+        for (int y = 0; y < h; y += step) {
+            for (int x = 0; x < w; x += step) {
+                const Rgb want = palette[screen.pixels[(y / scale) * screen_width + x / scale]];
+                const std::uint8_t* got =
+                    &p.rgb[(static_cast<std::size_t>(oy + y) * p.width + ox + x) * 3];
+                if ((got[0] != want.r || got[1] != want.g || got[2] != want.b) && ++count >= enough)
+                    return count;
+            }
+        }
+        return count;
+    };
+    constexpr int pointer_pixels = 32 * 32;
+    for (int oy = 0; oy + h <= p.height; ++oy) {
+        for (int ox = 0; ox + w <= p.width; ++ox) {
+            if (differing(ox, oy, 61, 3) < 3 &&
+                differing(ox, oy, 1, pointer_pixels) < pointer_pixels)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The same program under Wayland (Weston in a window of the X server): it starts, its first
+// frame is the simulator's main screen, a key reaches it, and it ends with 0.
+TEST_F(Window, UnderWaylandStartsShowsTheMenuAndEnds) {
+    if (!test::weston_installed()) GTEST_SKIP() << "Weston is not installed";
+    test::NestedWayland wayland(*x_, 1500, 1150);
+    ASSERT_TRUE(wayland.running()) << "Weston did not start";
+    // The pointer off Weston's window: no pointer drawn over the picture.
+    ASSERT_EQ(x_->run("xdotool mousemove 1590 1190"), 0);
+    GameDir dir;
+    dir.write("pelzak.ini", default_settings);
+    GameProcess game(PELZAK_BINARY, dir.path(), "", {}, wayland.environment());
+    const sim::SimRun menu = simulate(default_settings, "").run;
+    bool shown = false;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!shown && std::chrono::steady_clock::now() < give_up) {
+        Picture p;
+        if (test::grab_window(*x_, "root", dir.path() + "/root.ppm", p))
+            shown = find_screen(p, menu.screen);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(shown) << "the menu is not on Weston's output; the program said: " << game.errors();
+    EXPECT_EQ(game.wait_exit(0), std::nullopt) << game.output();
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait_exit(10'000), 0);
+    EXPECT_EQ(game.output(), "");
+    EXPECT_TRUE(dir.exists("config/pelzak/window.conf"));
 }
 
 // Every core busy with a loop of its own while it lives: the window's timing then differs from

@@ -86,6 +86,52 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     name_ = ":" + number;
 }
 
+bool weston_installed() {
+    return executable_on_path("weston");
+}
+
+NestedWayland::NestedWayland(const VirtualDisplay& x, int width, int height) {
+    char dir[] = "/tmp/pelzak-wayland-XXXXXX";
+    if (mkdtemp(dir) == nullptr) return;
+    runtime_dir_ = dir;
+    const std::string name = "pelzak-" + std::to_string(getpid());
+    const std::string w = "--width=" + std::to_string(width);
+    const std::string h = "--height=" + std::to_string(height);
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        setenv("DISPLAY", x.name().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime_dir_.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        execlp("weston", "weston", "--backend=x11-backend.so", ("--socket=" + name).c_str(),
+               "--idle-time=0", "--no-config", w.c_str(), h.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Ready once its socket is there.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up) {
+        if (access((runtime_dir_ + "/" + name).c_str(), F_OK) == 0) {
+            socket_ = name;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its shell too
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+NestedWayland::~NestedWayland() {
+    stop(pid_);
+    if (!runtime_dir_.empty()) std::system(("rm -rf '" + runtime_dir_ + "'").c_str());
+}
+
+std::vector<std::string> NestedWayland::environment() const {
+    return {"WAYLAND_DISPLAY=" + socket_, "XDG_RUNTIME_DIR=" + runtime_dir_,
+            "SDL_VIDEODRIVER=wayland"};
+}
+
 VirtualDisplay::~VirtualDisplay() {
     stop(pid_);
 }

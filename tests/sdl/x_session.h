@@ -33,6 +33,28 @@ class VirtualDisplay {
     std::string name_;
 };
 
+// A Wayland compositor (Weston) in a window of the X server, with the X server's keyboard and
+// pointer as its seat: the window's program talks Wayland only.
+class NestedWayland {
+  public:
+    NestedWayland(const VirtualDisplay& x, int width, int height);
+    ~NestedWayland();
+    NestedWayland(const NestedWayland&) = delete;
+    NestedWayland& operator=(const NestedWayland&) = delete;
+
+    bool running() const { return !socket_.empty(); }
+    // What a client needs in its environment: "WAYLAND_DISPLAY=..." and "XDG_RUNTIME_DIR=...".
+    std::vector<std::string> environment() const;
+
+  private:
+    pid_t pid_ = -1;
+    std::string runtime_dir_;
+    std::string socket_;
+};
+
+// Whether Weston can be started here.
+bool weston_installed();
+
 struct Picture {
     int width = 0;
     int height = 0;

@@ -104,7 +104,9 @@ void tell_player(const PlayerMessage& message, bool show_box) {
     std::fflush(stderr);
     if (!show_box) return;
     if (!message.technical.empty()) text += "\n\n" + message.technical;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, message.title.c_str(), text.c_str(), nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, message.title.c_str(), text.c_str(),
+                                 nullptr) != 0)
+        std::fprintf(stderr, "pelzak: no message box: %s\n", SDL_GetError());
 }
 
 }  // namespace pelzak::sdl

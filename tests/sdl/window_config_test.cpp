@@ -1,0 +1,68 @@
+// The window's config file: what is written is read back the same; a damaged line leaves its
+// default and spoils nothing else.
+#include "platform/sdl/window_config.h"
+
+#include <gtest/gtest.h>
+
+namespace pelzak::sdl {
+namespace {
+
+TEST(WindowConfig, WrittenIsReadBack) {
+    WindowConfig c;
+    c.width = 1400;
+    c.height = 1000;
+    c.x = -20;
+    c.y = 40;
+    c.fullscreen = true;
+    c.volume = 0;
+    c.sound = false;
+    c.pause_when_away = false;
+    const WindowConfig back = parse_window_config(format_window_config(c));
+    EXPECT_EQ(back.width, 1400);
+    EXPECT_EQ(back.height, 1000);
+    EXPECT_EQ(back.x, -20);
+    EXPECT_EQ(back.y, 40);
+    EXPECT_TRUE(back.fullscreen);
+    EXPECT_EQ(back.volume, 0);
+    EXPECT_FALSE(back.sound);
+    EXPECT_FALSE(back.pause_when_away);
+}
+
+struct Damaged {
+    const char* name;
+    const char* text;
+};
+
+class DamagedConfig : public ::testing::TestWithParam<Damaged> {};
+
+// Each text holds one good line (volume=70) among bad ones: the good one counts, the rest are
+// the defaults.
+TEST_P(DamagedConfig, GivesTheDefaultsWhereItIsDamaged) {
+    const WindowConfig c = parse_window_config(GetParam().text);
+    const WindowConfig defaults;
+    EXPECT_EQ(c.width, defaults.width);
+    EXPECT_EQ(c.height, defaults.height);
+    EXPECT_EQ(c.x, std::nullopt);
+    EXPECT_EQ(c.fullscreen, defaults.fullscreen);
+    EXPECT_EQ(c.pause_when_away, defaults.pause_when_away);
+    EXPECT_EQ(c.volume, 70);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowConfig, DamagedConfig,
+    ::testing::Values(Damaged{"too_small", "width=100\nheight=480\nvolume=70\n"},
+                      Damaged{"one_side", "width=800\nvolume=70\nx=5\n"},
+                      Damaged{"not_numbers", "width=8e2\nheight=\nvolume=70\r\nx=--1\ny=2\n"},
+                      Damaged{"bad_words", "fullscreen=1\npause-when-away=maybe\nvolume = 70\n"},
+                      Damaged{"cut_short", "volume=70\nwidth=12"},
+                      Damaged{"huge_number", "width=99999999999999\nheight=600\nvolume=70\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowConfig, MissingFileGivesTheDefaults) {
+    const WindowConfig c = read_window_config("/nonexistent/pelzak/window.conf");
+    EXPECT_EQ(c.width, 0);
+    EXPECT_EQ(c.volume, WindowConfig{}.volume);
+}
+
+}  // namespace
+}  // namespace pelzak::sdl
