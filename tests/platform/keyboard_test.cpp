@@ -1,16 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/game_dir.h"
+#include "support/null_platform.h"
 #include "support/run_with.h"
 
 namespace pelzak {
 namespace {
 
 using test::GameDir;
+using test::key_event;
 using test::run_with;
+using Keyboard = test::NullPlatform;
+
+InputEvent ctrl_break_event() {
+    InputEvent event;
+    event.kind = InputEvent::Kind::ctrl_break;
+    return event;
+}
 
 // Reads every code waiting, the way a polling loop does.
 std::string drain_keys() {
@@ -20,14 +31,11 @@ std::string drain_keys() {
     return codes;
 }
 
-TEST(KeyQueue, KeepsOrderAndDropsKeysBeyondFifteen) {
-    GameDir dir;
-    std::string codes;
-    const auto run = run_with("type abcdefghijklmnopqrst\n", [&codes] {
-        delay_ms(10);  // all twenty keys come while nothing reads
-        codes = drain_keys();
-    });
-    EXPECT_EQ(codes, "abcdefghijklmno");
+TEST_F(Keyboard, QueueKeepsOrderAndDropsKeysBeyondFifteen) {
+    for (char c = 'a'; c <= 't'; ++c)
+        host.push(key_event(static_cast<std::uint8_t>(c)));
+    delay_ms(10);  // all twenty keys come while nothing reads
+    EXPECT_EQ(drain_keys(), "abcdefghijklmno");
 }
 
 TEST(KeyQueue, ExtendedKeysGiveZeroThenTheScanCodeAndCountAsOneKey) {
@@ -53,21 +61,20 @@ TEST(KeyQueue, CharacterKeysAndCodes) {
     EXPECT_EQ(codes, std::string("\r\x1b\b\t \x01\x1a;\xB0\0-", 11));
 }
 
-TEST(ReadKey, WaitsForTheNextKeyAndTracesWhatItReturned) {
-    GameDir dir;
-    const auto run = run_with("wait 2100\nkey Up\n", [] {
-        read_key();
-        read_key();
-    });
-    ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.trace.at(0), "2100.000 read_key 0");
-    EXPECT_EQ(run.trace.at(1), "2100.000 read_key 72");
+TEST_F(Keyboard, ReadKeyWaitsForTheNextKeyAndTracesWhatItReturned) {
+    host.push(key_event(0, 72), 2'100'000);  // Up
+    EXPECT_EQ(read_key(), 0);
+    EXPECT_EQ(read_key(), 72);
+    const std::vector<std::string> expected{"2100.000 read_key 0", "2100.000 read_key 72"};
+    EXPECT_EQ(host.trace_lines(), expected);
 }
 
-TEST(CtrlBreak, EndsTheProgramAtTheNextReadKeyWithCaretC) {
-    GameDir dir;
+TEST_F(Keyboard, CtrlBreakEndsTheProgramAtTheNextReadKeyWithCaretC) {
+    host.push(key_event('a'));
+    host.push(ctrl_break_event());
+    host.push(key_event('b'));
     bool pressed = false;
-    const auto run = run_with("key a\nkey Ctrl+Break\nkey b\n", [&pressed] {
+    const int status = run([&pressed] {
         mouse_start_up();
         delay_ms(5);
         pressed = key_pressed();  // notes the break but does not end the program
@@ -76,36 +83,35 @@ TEST(CtrlBreak, EndsTheProgramAtTheNextReadKeyWithCaretC) {
         ADD_FAILURE() << "read_key returned after Ctrl-Break";
     });
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(run.text, "^C\r\n");
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(host.text(), "^C\r\n");
     // The end-of-program action still ran.
-    ASSERT_GE(run.trace.size(), 2u);
-    EXPECT_TRUE(run.trace[run.trace.size() - 2].ends_with(" mouse_soft_reset"));
-    EXPECT_TRUE(run.trace.back().ends_with(" exit 255"));
+    const std::vector<std::string> c = calls();
+    ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c[c.size() - 2], "mouse_soft_reset");
+    EXPECT_EQ(c.back(), "exit 255");
 }
 
-TEST(CtrlBreak, AloneMakesKeyPressedTrue) {
-    GameDir dir;
+TEST_F(Keyboard, CtrlBreakAloneMakesKeyPressedTrue) {
+    host.push(ctrl_break_event());
     bool pressed = false;
-    const auto run = run_with("key Ctrl+Break\n", [&pressed] {
+    const int status = run([&pressed] {
         delay_ms(1);
         pressed = key_pressed();
     });
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(run.status, 0);  // nothing read, nothing ended
+    EXPECT_EQ(status, 0);  // nothing read, nothing ended
 }
 
-TEST(Delay, KeepsTheTimeAskedForAndKeysQueued) {
-    GameDir dir;
-    std::string codes;
-    const auto run = run_with("wait 100\nkey a\nwait 100\nkey b\n", [&codes] {
-        delay_ms(250);
-        delay_ms(0);
-        codes = drain_keys();
-    });
-    EXPECT_EQ(codes, "ab");
-    EXPECT_EQ(run.trace.at(0), "0.000 delay_ms 250");
-    EXPECT_EQ(run.trace.at(1), "250.000 delay_ms 0");
+TEST_F(Keyboard, DelayKeepsTheTimeAskedForAndKeysQueued) {
+    host.push(key_event('a'), 100'000);
+    host.push(key_event('b'), 200'000);
+    delay_ms(250);
+    delay_ms(0);
+    EXPECT_EQ(drain_keys(), "ab");
+    const std::vector<std::string> expected{"0.000 delay_ms 250", "250.000 delay_ms 0",
+                                            "250.000 read_key 97", "250.000 read_key 98"};
+    EXPECT_EQ(host.trace_lines(), expected);
 }
 
 }  // namespace

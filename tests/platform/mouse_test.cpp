@@ -1,22 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
-#include "platform/machine.h"
 #include "platform/platform.h"
-#include "shell/program.h"
-#include "support/game_dir.h"
-#include "support/run_with.h"
+#include "support/null_platform.h"
 
 namespace pelzak {
 namespace {
 
-using test::GameDir;
-using test::run_with;
+constexpr std::uint8_t middle_button = 4;  // the driver's third bit
 
-bool pointer_drawn() {
-    return machine().screen.pointer_visible;
-}
+class Mouse : public test::NullPlatform {
+  protected:
+    bool pointer_drawn() const { return host.screen().pointer_visible; }
+    void move_to(int x, int y) {
+        InputEvent event;
+        event.kind = InputEvent::Kind::pointer;
+        event.x = x;
+        event.y = y;
+        host.push(event);
+    }
+    void buttons(std::uint8_t mask) {
+        InputEvent event;
+        event.kind = InputEvent::Kind::buttons;
+        event.buttons = mask;
+        host.push(event);
+    }
+};
 
 // A poll that follows only polls finds the program idle, and the simulator would move on to the
 // next scripted action; a call in between keeps the clock where it is.
@@ -24,12 +35,11 @@ void settle() {
     delay_ms(0);
 }
 
-TEST(MouseCounter, ShowNeverRaisesAboveZeroAndHidesNest) {
-    GameDir dir;
+TEST_F(Mouse, CounterShowNeverRaisesAboveZeroAndHidesNest) {
     std::vector<bool> seen;
-    run_with("", [&seen] {
+    {
         mouse_start_up();
-        graphics_switch("start");
+        start_graphics();
         seen.push_back(pointer_drawn());  // after the reset: hidden
         mouse_show();
         seen.push_back(pointer_drawn());  // shown
@@ -46,33 +56,31 @@ TEST(MouseCounter, ShowNeverRaisesAboveZeroAndHidesNest) {
         mouse_show();
         mouse_soft_reset();
         seen.push_back(pointer_drawn());  // the software reset hides it
-    });
+    }
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, false}));
 }
 
 struct ButtonCase {
     const char* name;
-    const char* script;
+    std::vector<std::uint8_t> masks;  // the button states, one after the other
     bool left, right, both;
 };
 
-class MouseButtons : public ::testing::TestWithParam<ButtonCase> {};
+class MouseButtons : public Mouse, public ::testing::WithParamInterface<ButtonCase> {};
 
 // The button test compares the whole state: a held second button makes it false.
 TEST_P(MouseButtons, CompareTheWholeStateForEquality) {
-    GameDir dir;
     const ButtonCase c = GetParam();
-    bool left = false, right = false, both = false;
-    run_with(c.script, [&] {
-        mouse_start_up();
-        delay_ms(1);
-        settle();
-        left = mouse_buttons_are(left_button);
-        settle();
-        right = mouse_buttons_are(right_button);
-        settle();
-        both = mouse_buttons_are(left_button | right_button);
-    });
+    for (std::uint8_t mask : c.masks)
+        buttons(mask);
+    mouse_start_up();
+    delay_ms(1);
+    settle();
+    const bool left = mouse_buttons_are(left_button);
+    settle();
+    const bool right = mouse_buttons_are(right_button);
+    settle();
+    const bool both = mouse_buttons_are(left_button | right_button);
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(right, c.right);
     EXPECT_EQ(both, c.both);
@@ -80,35 +88,36 @@ TEST_P(MouseButtons, CompareTheWholeStateForEquality) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MouseButtons,
-    ::testing::Values(ButtonCase{"none", "", false, false, false},
-                      ButtonCase{"left", "press left\n", true, false, false},
-                      ButtonCase{"right", "press right\n", false, true, false},
-                      ButtonCase{"both", "press left\npress right\n", false, false, true},
-                      ButtonCase{"left_and_middle", "press left\npress middle\n", false, false,
-                                 false},
-                      ButtonCase{"right_after_both", "press left\npress right\nrelease left\n",
-                                 false, true, false}),
+    ::testing::Values(
+        ButtonCase{"none", {}, false, false, false},
+        ButtonCase{"left", {left_button}, true, false, false},
+        ButtonCase{"right", {right_button}, false, true, false},
+        ButtonCase{"both", {left_button, left_button | right_button}, false, false, true},
+        ButtonCase{
+            "left_and_middle", {left_button, left_button | middle_button}, false, false, false},
+        ButtonCase{"right_after_both",
+                   {left_button, left_button | right_button, right_button},
+                   false,
+                   true,
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MousePosition, IsInCharacterCellsInTextModeAndPixelsInGraphicsMode) {
-    GameDir dir;
-    int text_x = -1, text_y = -1, graphics_x = -1, graphics_y = -1, after_x = -1;
-    run_with("mouse 8 17\n", [&] {
-        mouse_start_up();
-        delay_ms(1);
-        settle();
-        text_x = mouse_x();
-        settle();
-        text_y = mouse_y();
-        graphics_switch("start");
-        settle();
-        graphics_x = mouse_x();
-        settle();
-        graphics_y = mouse_y();
-        graphics_switch("stop");
-        settle();
-        after_x = mouse_x();
-    });
+TEST_F(Mouse, PositionIsInCharacterCellsInTextModeAndPixelsInGraphicsMode) {
+    move_to(8, 17);
+    mouse_start_up();
+    delay_ms(1);
+    settle();
+    const int text_x = mouse_x();
+    settle();
+    const int text_y = mouse_y();
+    start_graphics();
+    settle();
+    const int graphics_x = mouse_x();
+    settle();
+    const int graphics_y = mouse_y();
+    closegraph();
+    settle();
+    const int after_x = mouse_x();
     EXPECT_EQ(text_x, 1);
     EXPECT_EQ(text_y, 2);
     EXPECT_EQ(graphics_x, 8);
@@ -116,74 +125,59 @@ TEST(MousePosition, IsInCharacterCellsInTextModeAndPixelsInGraphicsMode) {
     EXPECT_EQ(after_x, 1);
 }
 
-TEST(MousePosition, StaysOnTheSurface) {
-    GameDir dir;
-    int x = -1, y = -1;
-    run_with("mouse 5000 -30\n", [&] {
-        mouse_start_up();
-        graphics_switch("start");
-        delay_ms(1);
-        settle();
-        x = mouse_x();
-        settle();
-        y = mouse_y();
-    });
+TEST_F(Mouse, PositionStaysOnTheSurface) {
+    move_to(5000, -30);
+    mouse_start_up();
+    start_graphics();
+    delay_ms(1);
+    settle();
+    const int x = mouse_x();
+    settle();
+    const int y = mouse_y();
     EXPECT_EQ(x, 639);
     EXPECT_EQ(y, 0);
 }
 
-TEST(MouseDriver, SetPositionAndRangesConvertInTextMode) {
-    GameDir dir;
-    int x = -1, y = -1, clamped_x = -1, clamped_y = -1;
-    run_with("", [&] {
-        mouse_start_up();
-        mouse_set_position(3, 4);  // 1-based cells: driver position (16, 24)
-        settle();
-        x = mouse_x();
-        settle();
-        y = mouse_y();
-        mouse_set_x_range(0, 1);  // cells 0 to 1: pixels 0 to 8
-        mouse_set_y_range(0, 1);
-        settle();
-        clamped_x = mouse_x();
-        settle();
-        clamped_y = mouse_y();
-    });
+TEST_F(Mouse, DriverSetPositionAndRangesConvertInTextMode) {
+    mouse_start_up();
+    mouse_set_position(3, 4);  // 1-based cells: driver position (16, 24)
+    settle();
+    const int x = mouse_x();
+    settle();
+    const int y = mouse_y();
+    mouse_set_x_range(0, 1);  // cells 0 to 1: pixels 0 to 8
+    mouse_set_y_range(0, 1);
+    settle();
+    const int clamped_x = mouse_x();
+    settle();
+    const int clamped_y = mouse_y();
     EXPECT_EQ(x, 2);
     EXPECT_EQ(y, 3);
     EXPECT_EQ(clamped_x, 1);
     EXPECT_EQ(clamped_y, 1);
 }
 
-TEST(NoMouse, EveryOperationReturnsAsIfThePointerRestedAtTheOrigin) {
-    GameDir dir;
-    int x = -1, y = -1;
-    bool none = false, left = true;
-    sim::SimOptions options;
-    options.mouse = false;
-    const auto run = run_with(
-        "mouse 300 200\npress left\n",
-        [&] {
-            mouse_start_up();
-            graphics_switch("start");
-            mouse_show();
-            delay_ms(1);
-            settle();
-            x = mouse_x();
-            settle();
-            y = mouse_y();
-            settle();
-            none = mouse_buttons_are(0);
-            settle();
-            left = mouse_buttons_are(left_button);
-        },
-        options);
-    EXPECT_EQ(run.status, 0);
+TEST_F(Mouse, WithoutOneEveryOperationReturnsAsIfThePointerRestedAtTheOrigin) {
+    host.set_mouse(false);
+    move_to(300, 200);
+    buttons(left_button);
+    mouse_start_up();
+    start_graphics();
+    mouse_show();
+    delay_ms(1);
+    settle();
+    const int x = mouse_x();
+    settle();
+    const int y = mouse_y();
+    settle();
+    const bool none = mouse_buttons_are(0);
+    settle();
+    const bool left = mouse_buttons_are(left_button);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     EXPECT_TRUE(none);
     EXPECT_FALSE(left);
-    EXPECT_FALSE(run.screen.pointer_visible);
+    EXPECT_FALSE(pointer_drawn());
 }
 
 }  // namespace
