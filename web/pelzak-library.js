@@ -2,7 +2,8 @@
 // itself (pelzak-page.js) does the drawing, the sound and the end screen; these only pass on.
 mergeInto(LibraryManager.library, {
   // A rest that gives the browser its turn. Asyncify unwinds the program's stack here and
-  // rewinds it when the rest is over: after ms milliseconds, or at once when input comes.
+  // rewinds it when the rest is over: after ms milliseconds (never, for a negative ms), or at
+  // once when input comes.
   pelzak_web_sleep: function (ms, wakeOnInput) {
     return Asyncify.handleSleep(function (wakeUp) {
       var over = false;
@@ -16,9 +17,9 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       }
       // A zero rest is a message to the page itself: timers nested this deep wait 4 ms at least.
-      if (ms <= 0) {
+      if (ms === 0) {
         Module.pelzakPage.soon(finish);
-      } else {
+      } else if (ms > 0) {
         timer = setTimeout(finish, ms);
       }
       Module.pelzakWake = wakeOnInput ? function () { Module.pelzakPage.soon(finish); } : null;

@@ -1,13 +1,23 @@
-// The page around the program: the canvas at a whole scale, the speaker on Web Audio, the
-// settings kept in localStorage, the end of the program, and what a test may read
-// (window.pelzak).
+// The page around the program: the picture fitted to the viewport, full screen, touch and typed
+// text passed on to the web host, the speaker on Web Audio, the settings kept in localStorage,
+// one running game per browser profile, the end of the program, the offline copy, and what a
+// test may read (window.pelzak).
 'use strict';
 
 (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
+  const typing = document.getElementById('typing');
+  const controls = document.getElementById('controls');
   const storePrefix = 'pelzak/';
+  const lockName = 'pelzak-game';
   const volume = 0.15;
+
+  // The program's 640 × 480 picture; the canvas shows it scaled.
+  const picture = document.createElement('canvas');
+  picture.width = 640;
+  picture.height = 480;
+  const pictureContext = picture.getContext('2d', { alpha: false });
 
   // What the page has done, for tests and measurements.
   const state = {
@@ -22,25 +32,82 @@
     toneHz: null,         // the oscillator's last frequency, once the sound has started
     ended: false,
     status: null,
+    elsewhere: false,     // the game runs in another tab
+    fit: null,            // how the picture is shown: { factor, whole, backing }
+    touch: false,         // the on-screen buttons are shown
+    picture,              // the program's picture, unscaled
+    worker: null,         // the offline copy's state: 'registered', 'ready' or an error
   };
   window.pelzak = state;
 
-  // ---- The canvas, scaled by the largest whole factor of device pixels that fits.
-  function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const factor = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / 640,
-                                                   window.innerHeight * ratio / 480)));
-    canvas.style.width = (640 * factor / ratio) + 'px';
-    canvas.style.height = (480 * factor / ratio) + 'px';
-  }
-  window.addEventListener('resize', fitCanvas);
-  fitCanvas();
+  // ---- Fitting the viewport. A whole factor of device pixels where one fills the viewport to
+  // within this share; otherwise sharp bilinear: the picture is scaled up by the next whole
+  // factor without smoothing into the canvas, and the browser scales that canvas down smoothly,
+  // so that every picture pixel keeps its edges and no row is doubled where its neighbour is not.
+  const wholeMargin = 0.08;
+  const barSize = 48;  // the controls' row or column, in CSS pixels
 
-  // The game's keys are the game's: the canvas keeps the focus.
-  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  canvas.addEventListener('mousedown', () => canvas.focus());
-  window.addEventListener('focus', () => canvas.focus());
-  canvas.focus();
+  const touchDevice = navigator.maxTouchPoints > 0 ||
+                      window.matchMedia('(pointer: coarse)').matches;
+  if (touchDevice) document.body.classList.add('touch');
+  state.touch = touchDevice;
+
+  function fitFactor(width, height) {
+    return Math.min(width / 640, height / 480);
+  }
+
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = window.innerWidth;
+    const h = window.innerHeight;
+    // The controls go beside the picture or under it, whichever leaves the picture larger.
+    const beside = fitFactor(w - barSize, h) >= fitFactor(w, h - barSize);
+    const roomW = (beside ? w - barSize : w) * ratio;
+    const roomH = (beside ? h : h - barSize) * ratio;
+    const exact = Math.max(fitFactor(roomW, roomH), 1 / 8);
+    const whole = Math.floor(exact);
+    const useWhole = whole >= 1 && whole >= exact * (1 - wholeMargin);
+    const factor = useWhole ? whole : exact;
+    const backing = useWhole ? 1 : Math.max(1, Math.ceil(exact));
+    const deviceW = Math.round(640 * factor);
+    const deviceH = Math.round(480 * factor);
+    const left = Math.floor((roomW - deviceW) / 2);
+    const top = Math.floor((roomH - deviceH) / 2);
+
+    if (canvas.width !== 640 * backing) {
+      canvas.width = 640 * backing;
+      canvas.height = 480 * backing;
+    }
+    canvas.classList.toggle('smooth', !useWhole);
+    Object.assign(canvas.style, {
+      width: deviceW / ratio + 'px', height: deviceH / ratio + 'px',
+      left: left / ratio + 'px', top: top / ratio + 'px',
+    });
+    controls.classList.toggle('column', beside);
+    Object.assign(controls.style, beside
+      ? { left: roomW / ratio + 'px', top: '0', width: barSize + 'px', height: h + 'px' }
+      : { left: '0', top: roomH / ratio + 'px', width: w + 'px', height: barSize + 'px' });
+    // Input methods show their candidates near the field: keep it at the picture's corner.
+    Object.assign(typing.style, { left: left / ratio + 'px', top: top / ratio + 'px' });
+    state.fit = { factor, whole: useWhole, backing, ratio };
+    showPicture(0, 0, 640, 480);
+  }
+
+  function watchPixelRatio() {
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => { fit(); watchPixelRatio(); }, { once: true });
+  }
+  window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
+  document.addEventListener('fullscreenchange', fit);
+  watchPixelRatio();
+
+  // ---- The picture.
+  function showPicture(x, y, w, h) {
+    const b = state.fit ? state.fit.backing : 1;
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, x, y, w, h, x * b, y * b, w * b, h * b);
+  }
 
   let image = null;
   function present(heap, pointer, x, y, w, h) {
@@ -48,13 +115,152 @@
       image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, 640 * 480 * 4), 640, 480);
       image.pointer = pointer;
     }
-    context.putImageData(image, 0, 0, x, y, w, h);
+    pictureContext.putImageData(image, 0, 0, x, y, w, h);
+    showPicture(x, y, w, h);
     state.frames++;
     if (state.firstFrameMs === null) {
       state.firstFrameMs = performance.now();
-      requestAnimationFrame(() => { state.firstShownMs = performance.now(); });
+      requestAnimationFrame(() => {
+        state.firstShownMs = performance.now();
+        registerWorker();
+      });
     }
   }
+
+  // ---- Full screen: the button, F11 and Alt+Enter, before the program sees the keys.
+  const fullscreenButton = document.getElementById('fullscreen');
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  function toggleFullscreen() {
+    if (!document.fullscreenEnabled) return;
+    const done = document.fullscreenElement ? document.exitFullscreen()
+                                            : document.documentElement.requestFullscreen();
+    done.catch(() => {});
+  }
+  fullscreenButton.addEventListener('click', () => { toggleFullscreen(); focusGame(); });
+  window.addEventListener('keydown', (e) => {
+    if (e.key === 'F11' || (e.key === 'Enter' && e.altKey && !e.ctrlKey)) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      if (!e.repeat) toggleFullscreen();
+    }
+  }, { capture: true });
+
+  // ---- Into the program. The host takes keys and the mouse from the document itself; these
+  // carry what only the page sees: taps, swipes, typed text and the on-screen buttons.
+  let running = false;
+  function hostKey(name) {
+    if (running) Module.ccall('pelzak_page_key', null, ['string'], [name]);
+  }
+  function hostText(text) {
+    if (!running) return;
+    for (const character of text) Module._pelzak_page_character(character.codePointAt(0));
+  }
+  function hostClick(clientX, clientY, button) {
+    if (!running) return;
+    const box = canvas.getBoundingClientRect();
+    Module._pelzak_page_click(clientX - box.left, clientY - box.top, button);
+  }
+
+  // The keys stay the game's: the field holds the focus, so that text from input methods,
+  // compose sequences and on-screen keyboards arrives as well.
+  function focusGame() {
+    if (!state.ended && !state.elsewhere) typing.focus({ preventScroll: true });
+  }
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  canvas.addEventListener('mousedown', focusGame);
+  window.addEventListener('focus', focusGame);
+
+  // ---- Typed text. A key the host takes from keydown is cancelled there, so the browser makes
+  // no text of it; whatever text still comes (an input method's, a dead key's, an on-screen
+  // keyboard's, a paste) arrives here and goes in as the characters' keys, one each.
+  typing.addEventListener('beforeinput', (e) => {
+    if (e.isComposing || e.inputType === 'insertCompositionText') return;
+    const keys = { deleteContentBackward: 'Backspace', insertLineBreak: 'Enter',
+                   insertParagraph: 'Enter' };
+    if (keys[e.inputType]) {
+      e.preventDefault();
+      hostKey(keys[e.inputType]);
+    } else if (e.inputType.startsWith('insert')) {
+      const text = e.data !== null ? e.data : (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
+      e.preventDefault();
+      hostText(text);
+    }
+  });
+  typing.addEventListener('compositionend', (e) => {
+    hostText(e.data || '');
+    typing.value = '';
+  });
+  typing.addEventListener('input', (e) => {
+    if (e.isComposing) return;
+    // Text that came without a beforeinput the page could cancel (execCommand, older engines);
+    // after a composition the field is empty already.
+    if (e.inputType !== 'insertCompositionText' && typing.value !== '') hostText(typing.value);
+    typing.value = '';
+  });
+
+  // ---- Touch: a tap is a left click at its point, a tap of two fingers a right click, a swipe
+  // a cursor key in its direction (again for every further stretch of the same swipe).
+  const swipeCss = 24;
+  const tapCss = 12;
+  let gesture = null;
+  function touchPoint(t) {
+    return { x: t.clientX, y: t.clientY };
+  }
+  canvas.addEventListener('touchstart', (e) => {
+    e.preventDefault();
+    focusGame();
+    if (gesture === null) {
+      const first = touchPoint(e.changedTouches[0]);
+      gesture = { id: e.changedTouches[0].identifier, start: first, from: first, last: first,
+                  fingers: 0, swiped: false };
+    }
+    gesture.fingers = Math.max(gesture.fingers, e.touches.length);
+  }, { passive: false });
+  canvas.addEventListener('touchmove', (e) => {
+    e.preventDefault();
+    if (gesture === null) return;
+    const t = [...e.touches].find((touch) => touch.identifier === gesture.id);
+    if (!t) return;
+    gesture.last = touchPoint(t);
+    if (gesture.fingers > 1) return;
+    const dx = gesture.last.x - gesture.from.x;
+    const dy = gesture.last.y - gesture.from.y;
+    const across = Math.abs(dx) > Math.abs(dy);
+    const steps = Math.floor(Math.max(Math.abs(dx), Math.abs(dy)) / swipeCss);
+    if (steps === 0) return;
+    const key = across ? (dx > 0 ? 'ArrowRight' : 'ArrowLeft') : (dy > 0 ? 'ArrowDown' : 'ArrowUp');
+    for (let i = 0; i < steps; i++) hostKey(key);
+    gesture.swiped = true;
+    gesture.from = gesture.last;
+  }, { passive: false });
+  function touchEnd(e) {
+    e.preventDefault();
+    if (gesture === null || e.touches.length > 0) return;
+    const g = gesture;
+    gesture = null;
+    if (e.type === 'touchcancel' || g.swiped) return;
+    const end = [...e.changedTouches].find((touch) => touch.identifier === g.id);
+    const last = end ? touchPoint(end) : g.last;
+    if (Math.hypot(last.x - g.start.x, last.y - g.start.y) > tapCss) return;
+    hostClick(g.start.x, g.start.y, g.fingers > 1 ? 2 : 1);
+  }
+  canvas.addEventListener('touchend', touchEnd, { passive: false });
+  canvas.addEventListener('touchcancel', touchEnd, { passive: false });
+
+  // The on-screen buttons. They keep the focus where it was (a pointerdown that is not
+  // cancelled would take it), so the device's keyboard stays open while the name is typed.
+  for (const [id, key] of [['key-enter', 'Enter'], ['key-esc', 'Escape']]) {
+    const button = document.getElementById(id);
+    button.addEventListener('pointerdown', (e) => e.preventDefault());
+    button.addEventListener('click', () => hostKey(key));
+  }
+  document.getElementById('key-text').addEventListener('click', () => {
+    // The device's own keyboard opens for a field that asks for text, when focused by a tap.
+    typing.inputMode = 'text';
+    typing.blur();
+    typing.focus({ preventScroll: true });
+  });
+  typing.addEventListener('blur', () => { typing.inputMode = 'none'; });
 
   // ---- The speaker: browsers allow sound only after a key or a click.
   let audio = null;
@@ -129,20 +335,84 @@
     channel.port2.postMessage(0);
   }
 
+  // ---- One running game per browser profile. The tab that runs the game holds a lock until
+  // the program ends; another tab offers to take over, and the running one then ends as when
+  // its window is closed, which saves what the player was doing, before the new one starts.
+  const tabs = 'BroadcastChannel' in window ? new BroadcastChannel(lockName) : null;
+  let releaseLock = () => {};
+  let endNote = '';
+  function runHere() {
+    document.body.classList.remove('elsewhere');
+    state.elsewhere = false;
+    const script = document.createElement('script');
+    script.src = 'pelzak.js';
+    document.body.appendChild(script);
+    return new Promise((resolve) => { releaseLock = resolve; });
+  }
+  function closeForOtherTab() {
+    endNote = 'Gra dzia\u0142a teraz w innej karcie.';
+    if (running) Module._pelzak_page_close();
+  }
+  function takeOver() {
+    document.getElementById('take-over').disabled = true;
+    if (tabs) tabs.postMessage('take-over');
+    let started = false;
+    const start = () => {
+      if (started) return undefined;  // started already, by the other request
+      started = true;
+      return runHere();
+    };
+    navigator.locks.request(lockName, start);
+    // A tab that cannot answer (frozen, or ended badly) loses the game after a while.
+    setTimeout(() => {
+      if (!started) navigator.locks.request(lockName, { steal: true }, start);
+    }, 3000);
+  }
+  function claimGame() {
+    if (!navigator.locks) {
+      runHere();
+      return;
+    }
+    navigator.locks.request(lockName, { ifAvailable: true }, (lock) => {
+      if (lock !== null) return runHere();
+      state.elsewhere = true;
+      document.body.classList.add('elsewhere');
+      const button = document.getElementById('take-over');
+      button.addEventListener('click', takeOver);
+      button.focus();
+      return undefined;
+    }).catch(() => closeForOtherTab());  // the lock was taken from this tab
+  }
+  if (tabs) tabs.addEventListener('message', (e) => { if (e.data === 'take-over') closeForOtherTab(); });
+
   // ---- The end of the program: the text screen and the exit status instead of the canvas.
   function end(text, status) {
+    running = false;
     state.ended = true;
     state.status = status;
     speaker(false, 0);
+    if (audio !== null) audio.context.suspend().catch(() => {});
     document.getElementById('end-text').textContent = text;
     const line = document.getElementById('end-status');
-    line.textContent = status === null ? 'Program przerwany.'
-                                       : 'Koniec programu, kod wyj\u015bcia ' + status + '.';
+    line.textContent = (status === null ? 'Program przerwany.'
+                                        : 'Koniec programu, kod wyj\u015bcia ' + status + '.') +
+                       (endNote ? ' ' + endNote : '');
     line.dataset.status = status === null ? '' : String(status);
     document.body.classList.add('ended');
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     const restart = document.getElementById('restart');
     restart.addEventListener('click', () => window.location.reload());
     restart.focus();
+    releaseLock();
+  }
+
+  // ---- The offline copy: a service worker keeps the page's files once the game has shown.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').then(() => {
+      state.worker = 'registered';
+      return navigator.serviceWorker.ready;
+    }).then(() => { state.worker = 'ready'; }, (e) => { state.worker = String(e); });
   }
 
   window.Module = {
@@ -150,5 +420,10 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => end('pelzak: ' + what + '\n', null),
+    onRuntimeInitialized: () => { running = true; },
   };
+
+  fit();
+  focusGame();
+  claimGame();
 })();

@@ -13,15 +13,16 @@
 #include "platform/idle_policy.h"
 #include "platform/web/browser_calls.h"
 #include "platform/web/cp852_unicode.h"
+#include "platform/web/page_calls.h"
 
 namespace pelzak::web {
 
 namespace {
 
 // The menu polls without pause. After the platform's count of idle polls in a row the host rests
-// until input comes, for this long at most; a busy program still lets the browser paint and take
-// input after each slice.
-constexpr int idle_rest_ms = 100;
+// until input comes, however long that takes; a busy program still lets the browser paint and
+// take input after each slice.
+constexpr int rest_until_input = -1;
 constexpr std::int64_t busy_slice_us = 8'000;
 // A browser's timer may fire a little late: a wait sleeps this much less than it has left and
 // spends the rest in a loop, so that it keeps its length.
@@ -41,6 +42,7 @@ BrowserKey browser_key(const EmscriptenKeyboardEvent& e) {
     k.shift = e.shiftKey;
     k.alt = e.altKey;
     k.meta = e.metaKey;
+    k.composing = e.keyCode == 229;
     return k;
 }
 
@@ -179,6 +181,50 @@ void WebHost::on_buttons(unsigned buttons) {
     push(e);
 }
 
+void WebHost::on_text(char32_t character) {
+    const KeyOutcome out = keys_.typed(character);
+    if (out.event) push(*out.event);
+}
+
+void WebHost::on_tap(double css_x, double css_y, unsigned buttons) {
+    while (tap_.step != TapStep::none)
+        advance_tap();  // the tap before this one ends first
+    // A finger leaves no arrow behind: the pointer moves, but shows only for a mouse.
+    on_pointer(css_x, css_y, false);
+    tap_.buttons = static_cast<std::uint8_t>(buttons & 7);
+    tap_.step = TapStep::press;
+    tap_.polls = 0;
+    pelzak_web_wake();
+}
+
+// A tap is a move, a press and a release, each handed over only after the program has polled a
+// few times since the one before, so that it sees them one after another as a mouse gives them:
+// the pointer at its new place before the button goes down there, and the button down in every
+// kind of poll before it goes up.
+void WebHost::follow_tap() {
+    if (tap_.step == TapStep::none) return;
+    // The queue is taken whole after each poll: while it is empty, the last step was handed over.
+    tap_.polls = events_.empty() ? tap_.polls + 1 : 0;
+    if (tap_.polls >= idle_polls_before_block) advance_tap();
+}
+
+void WebHost::advance_tap() {
+    tap_.polls = 0;
+    if (tap_.step == TapStep::press) {
+        on_buttons(tap_.buttons);
+        tap_.step = TapStep::release;
+    } else {
+        on_buttons(0);
+        tap_.step = TapStep::none;
+    }
+}
+
+void WebHost::on_close() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::close;
+    push(e);
+}
+
 void WebHost::speaker(bool on, std::uint16_t divisor) {
     pelzak_web_speaker(on ? 1 : 0, divisor);
 }
@@ -213,9 +259,11 @@ int WebHost::file_replaced(const std::string&) {
 }
 
 void WebHost::poll(bool idle) {
+    follow_tap();
     idle_polls_ = idle && events_.empty() ? idle_polls_ + 1 : 0;
-    if (idle_polls_ >= idle_polls_before_block) {
-        yield_to_browser(idle_rest_ms, true);
+    // A tap in progress needs the program's polls to go on.
+    if (idle_polls_ >= idle_polls_before_block && tap_.step == TapStep::none) {
+        yield_to_browser(rest_until_input, true);
     } else if (now_us() - last_yield_us_ >= busy_slice_us) {
         yield_to_browser(0, false);
     }
@@ -259,3 +307,29 @@ void WebHost::show_end(int status) {
 }
 
 }  // namespace pelzak::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_key(const char* name) {
+    if (pelzak::web::the_host == nullptr || name == nullptr) return;
+    pelzak::web::BrowserKey key;
+    key.key = name;
+    key.code = name;
+    pelzak::web::the_host->on_key_down(key);
+    pelzak::web::the_host->on_key_up(key);
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_character(int code_point) {
+    if (pelzak::web::the_host == nullptr || code_point < 0) return;
+    pelzak::web::the_host->on_text(static_cast<char32_t>(code_point));
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_click(double css_x, double css_y, int buttons) {
+    if (pelzak::web::the_host == nullptr) return;
+    pelzak::web::the_host->on_tap(css_x, css_y, static_cast<unsigned>(buttons));
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_close() {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_close();
+}
+}

@@ -58,6 +58,10 @@ class WebHost final : public Host {
     void on_pointer(double css_x, double css_y, bool inside);
     void on_buttons(unsigned buttons);
     void on_pointer_leave();
+    // What the page passes on (page_calls.h).
+    void on_text(char32_t character);
+    void on_tap(double css_x, double css_y, unsigned buttons);
+    void on_close();
 
   private:
     void push(const InputEvent& event);
@@ -78,6 +82,17 @@ class WebHost final : public Host {
     int pointer_x_ = -1;
     int pointer_y_ = -1;
     std::uint8_t buttons_ = 0;
+
+    // A tap in progress: its press and its release still to come.
+    enum class TapStep : std::uint8_t { none, press, release };
+    struct Tap {
+        TapStep step = TapStep::none;
+        std::uint8_t buttons = 0;
+        int polls = 0;  // the program's polls since the last step was handed over
+    };
+    void follow_tap();
+    void advance_tap();
+    Tap tap_;
 
     int idle_polls_ = 0;
     std::int64_t last_yield_us_ = 0;

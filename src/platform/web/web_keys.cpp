@@ -132,6 +132,8 @@ KeyOutcome queued(Code c) {
 }  // namespace
 
 KeyOutcome KeyTranslator::key_down(const BrowserKey& key) {
+    // An input method's keys are its own; what it makes arrives as text.
+    if (key.composing) return KeyOutcome{};
     if (key.key == "AltGraph" || key.code == "AltRight") alt_graph_held_ = true;
     for (const std::string_view m : modifier_keys) {
         if (key.key == m) return KeyOutcome{std::nullopt, m == "Alt"};
@@ -167,6 +169,10 @@ KeyOutcome KeyTranslator::key_down(const BrowserKey& key) {
         return queued(alt ? pc_key::alt_character(scan, is_numpad(key.code))
                           : pc_key::ctrl_character(key_letter(key), scan));
     }
+    return character_key(character, scan);
+}
+
+KeyOutcome KeyTranslator::character_key(char32_t character, std::uint8_t scan) {
     const int code = cp852_code(character);
     if (code < 0) return queued(pc_key::none);  // a character that code page 852 lacks
     if (scan == 0 && code < 0x80) scan = pc_key::char_scan(static_cast<char>(code));

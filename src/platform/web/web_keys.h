@@ -17,6 +17,7 @@ struct BrowserKey {
     bool shift = false;
     bool alt = false;
     bool meta = false;
+    bool composing = false;  // part of an input method's composition (keyCode 229)
 };
 
 struct KeyOutcome {
@@ -27,11 +28,17 @@ struct KeyOutcome {
 class KeyTranslator {
   public:
     KeyOutcome key_down(const BrowserKey& key);
+    // A character that arrived as text rather than as a key (an input method, an on-screen
+    // keyboard, a paste): the key that types it, through the same table as key_down's.
+    KeyOutcome typed(char32_t character) const { return character_key(character, 0); }
     void key_up(const BrowserKey& key);
     // The page lost the focus: no key is held any more.
     void release_all() { alt_graph_held_ = false; }
 
   private:
+    // scan: the key's place, or 0 where the character alone decides it.
+    static KeyOutcome character_key(char32_t character, std::uint8_t scan);
+
     // Right Alt is AltGr on layouts that type letters with it; its keydown comes first.
     bool alt_graph_held_ = false;
 };

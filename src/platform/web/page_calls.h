@@ -1,0 +1,17 @@
+// What the page passes to the web host besides the HTML5 events the host takes itself
+// (web/pelzak-page.js): taps, swipes and on-screen buttons, typed text, and another tab taking
+// over the game. Each does nothing before the host exists or after the program has ended.
+#pragma once
+
+extern "C" {
+
+// A key by its KeyboardEvent.key name ("Enter", "Escape", "ArrowUp" ...), pressed and let go.
+void pelzak_page_key(const char* name);
+// One character of typed text (a Unicode code point), as the key that types it.
+void pelzak_page_character(int code_point);
+// A tap at this point of the canvas (CSS pixels from its corner): the pointer goes there, the
+// buttons (the driver's mask: left 1, right 2) go down and up again.
+void pelzak_page_click(double css_x, double css_y, int buttons);
+// Another tab takes over: the program ends as when its window is closed.
+void pelzak_page_close();
+}
