@@ -8,7 +8,8 @@ const path = require('path');
 
 function serve(dir) {
   const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                  '.wasm': 'application/wasm' };
+                  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+                  '.svg': 'image/svg+xml', '.png': 'image/png' };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
@@ -23,7 +24,8 @@ function serve(dir) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`,
+               close: () => { server.close(); server.closeAllConnections(); } });
     });
   });
 }

@@ -1,29 +1,38 @@
 'use strict';
-// The browser's page in headless Chromium: keys, clicks and reloads as a player makes them, the
-// canvas read back pixel by pixel and compared with pelzak-sim's screen for the same input, the
-// settings file in the browser's store, and the end of the program in the page.
+// The browser's page in headless Chromium and headless Firefox ESR: keys, clicks, taps, typed
+// text and reloads as a player makes them, the picture read back pixel by pixel and compared
+// with pelzak-sim's screen for the same input, the picture fitted to the viewport, the settings
+// file in the browser's store, the offline start, two tabs, and the end of the program.
 //
-//   node tests/web/page_test.js [--page DIR] [--sim-build DIR] [--chromium PATH]
+//   node tests/web/page_test.js [--page DIR] [--sim-build DIR] [--engine chromium|firefox|both]
+//                               [--chromium PATH] [--firefox PATH] [--only TEXT]
 //
-// DIR defaults: build-web/page (tools/build-web) and build (pelzak-sim and EGAVGA.BGI).
+// DIR defaults: build-web/page (tools/build-web) and build (pelzak-sim and EGAVGA.BGI). A check
+// that an engine cannot make (touch, in Firefox) is reported as skipped, with the reason.
 
 const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require('playwright-core');
-const { serve, chromiumFlags } = require('./local_page');
+const { serve } = require('./local_page');
+const { launch } = require('./browsers');
 
 const repo = path.resolve(__dirname, '..', '..');
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
-  return i >= 0 && i + 1 < process.argv.length ? path.resolve(process.argv[i + 1]) : fallback;
+  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
 }
-const pageDir = option('--page', path.join(repo, 'build-web', 'page'));
-const simBuild = option('--sim-build', path.join(repo, 'build'));
-const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
+const pageDir = path.resolve(option('--page', path.join(repo, 'build-web', 'page')));
+const simBuild = path.resolve(option('--sim-build', path.join(repo, 'build')));
+const enginePaths = {
+  chromium: option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium'),
+  firefox: option('--firefox', process.env.FIREFOX || '/usr/bin/firefox-esr'),
+};
+const engineChoice = option('--engine', 'both');
+const engineNames = engineChoice === 'both' ? ['chromium', 'firefox'] : [engineChoice];
+const only = option('--only', '');
 const simProgram = path.join(simBuild, 'src', 'platform', 'sim', 'pelzak-sim');
 const driverFile = path.join(simBuild, 'EGAVGA.BGI');
 
@@ -43,13 +52,15 @@ function settingsFile(sound, level, countdown, bestName, bestScore) {
 }
 const defaultSettings = settingsFile('Tak', 5, 3, '', 0);
 
-// ---- The simulator's screens.
+// ---- Pictures.
 
+// An 8-bit PNG, RGB or RGBA, not interlaced (pelzak-sim's screens, the browsers' screenshots):
+// { width, height, rgb } with three bytes a pixel.
 function decodePng(bytes) {
-  // 8-bit RGB, not interlaced, as pelzak-sim writes it.
   let offset = 8;
   let width = 0;
   let height = 0;
+  let channels = 3;
   const data = [];
   while (offset < bytes.length) {
     const length = bytes.readUInt32BE(offset);
@@ -58,21 +69,24 @@ function decodePng(bytes) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) throw new Error('not 8-bit RGB');
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
+        throw new Error('not an 8-bit RGB or RGBA picture');
+      }
+      channels = body[9] === 6 ? 4 : 3;
     }
     if (type === 'IDAT') data.push(body);
     offset += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * 3;
-  const rgb = Buffer.alloc(stride * height);
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; x++) {
-      const a = x >= 3 ? rgb[y * stride + x - 3] : 0;
-      const b = y > 0 ? rgb[(y - 1) * stride + x] : 0;
-      const c = x >= 3 && y > 0 ? rgb[(y - 1) * stride + x - 3] : 0;
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
       let value = line[x];
       if (filter === 1) value += a;
       if (filter === 2) value += b;
@@ -82,17 +96,25 @@ function decodePng(bytes) {
         const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
         value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
-      rgb[y * stride + x] = value & 0xff;
+      pixels[y * stride + x] = value & 0xff;
     }
   }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; i++) pixels.copy(rgb, i * 3, i * channels, i * channels + 3);
+  return { width, height, rgb };
+}
+
+// A picture's colour numbers, one hex digit per pixel ('x' for a colour outside the palette).
+function colourNumbers({ width, height, rgb }) {
   let indices = '';
   for (let i = 0; i < width * height; i++) {
-    const colour = (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
-    const n = palette.indexOf(colour);
+    const n = palette.indexOf((rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2]);
     indices += n < 0 ? 'x' : n.toString(16);
   }
   return indices;
 }
+
+// ---- The simulator.
 
 // Runs pelzak-sim on a game folder holding this settings file; returns its screen (one hex digit
 // per pixel), text screen, exit status and the settings file it left.
@@ -106,7 +128,7 @@ function runSim(settings, script, clock = '12:00:00.00') {
                                                     '--clock', clock], { cwd: dir });
     if (run.error) throw run.error;
     return {
-      screen: decodePng(fs.readFileSync(path.join(dir, 'screen.png'))),
+      screen: colourNumbers(decodePng(fs.readFileSync(path.join(dir, 'screen.png')))),
       text: run.stdout.toString('latin1'),
       status: run.status,
       settings: fs.readFileSync(path.join(dir, 'pelzak.ini')).toString('latin1'),
@@ -123,34 +145,23 @@ function keyScript(keys) {
   return keys.flatMap((k) => ['wait 200', `key ${simKeyNames[k] || k}`]);
 }
 
-// ---- The browser.
-
+// ---- The page.
 
 let server = null;
+let engine = null;
 
-// A browser of its own, with a fresh profile, on the page.
-async function openPage(initScripts = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pelzak-web-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, args: chromiumFlags, timezoneId: 'UTC',
-    viewport: { width: 1400, height: 1000 },
-  });
-  for (const [script, arg] of initScripts) await context.addInitScript(script, arg);
-  const page = context.pages()[0] || await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(server.url);
+// A page of a new context (nothing stored, nothing cached), started.
+async function openPage({ initScripts = [], width, height, ratio, touch, url } = {}) {
+  const context = await engine.newContext({ width, height, ratio, touch, initScripts });
+  const page = await context.newPage();
+  await page.goto(url || server.url);
   await waitForStart(page);
-  const close = async () => {
-    await context.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  };
-  return { page, errors, close };
+  return { page, context, errors: page.errors, close: () => context.close() };
 }
 
 async function waitForStart(page) {
-  await page.waitForFunction(() => window.pelzak && window.pelzak.idle && window.pelzak.idleRests > 0,
-                             null, { timeout: timeoutMs });
+  await page.waitFor(() => window.pelzak && window.pelzak.idle && window.pelzak.idleRests > 0,
+                     null, timeoutMs);
 }
 
 async function reload(page) {
@@ -158,25 +169,24 @@ async function reload(page) {
   await waitForStart(page);
 }
 
-// Does something, then waits until the program has dealt with it and waits for input again.
-// Counted from after the action: a wait that began later began after the input was taken.
+// Does something, then waits until the program has dealt with it and waits for input again:
+// the program rests until input comes, so a rest that began after the action began after the
+// input was taken.
 async function settled(page, action) {
-  await action();
   const before = await page.evaluate(() => window.pelzak.idleRests);
-  await page.waitForFunction((b) => window.pelzak.ended ||
-                                    (window.pelzak.idle && window.pelzak.idleRests > b),
-                             before, { timeout: timeoutMs });
+  await action();
+  await page.waitFor((b) => window.pelzak.ended || (window.pelzak.idle && window.pelzak.idleRests > b),
+                     before, timeoutMs);
 }
 
 async function press(page, keys) {
-  for (const key of keys) await settled(page, () => page.keyboard.press(key));
+  for (const key of keys) await settled(page, () => page.press(key));
 }
 
-// The canvas as colour numbers, one hex digit per pixel ('x' for a colour outside the palette).
+// The program's picture as colour numbers, one hex digit per pixel.
 function readCanvas(page) {
   return page.evaluate((colours) => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    const data = window.pelzak.picture.getContext('2d').getImageData(0, 0, 640, 480).data;
     let out = '';
     for (let i = 0; i < data.length; i += 4) {
       const n = colours.indexOf((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
@@ -192,7 +202,7 @@ function readStore(page) {
 
 // Where a surface pixel's centre is on the page.
 async function pagePoint(page, x, y) {
-  const box = await page.locator('#screen').boundingBox();
+  const box = await page.box('#screen');
   return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 };
 }
 
@@ -202,6 +212,15 @@ function presetStore(bytes) {
     if (window.localStorage.getItem(key) === null) window.localStorage.setItem(key, value);
   }, { key: storeKey, value: bytes }];
 }
+
+// Level 1 and a clock that puts the first food ahead of the snake: the snake eats it, runs into
+// the right edge, and the score 1 beats the stored 0. The simulator starts 1.15 s before that
+// food is placed.
+const nameEntry = {
+  settings: settingsFile('Tak', 1, 1, '', 0),
+  clock: [(ms) => { Date.now = () => ms; }, Date.UTC(2000, 0, 1, 12, 0, 1, 390)],
+  simClock: '12:00:00.24',
+};
 
 // ---- Checks.
 
@@ -213,6 +232,10 @@ function expect(condition, message) {
 
 function expectEqual(got, want, what) {
   expect(got === want, `${what}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+}
+
+function expectNear(got, want, tolerance, what) {
+  expect(Math.abs(got - want) <= tolerance, `${what}: got ${got}, want ${want} ± ${tolerance}`);
 }
 
 // Pixel by pixel; skip(x, y) leaves pixels out.
@@ -232,25 +255,33 @@ function expectScreen(got, want, what, skip = () => false) {
 // ---- The cases.
 
 const cases = [];
-function test(name, run) {
-  cases.push({ name, run });
+function test(name, run, needs = []) {
+  cases.push({ name, run, needs });
 }
 
-test('first visit: the main screen at a whole scale, the default file stored, the canvas focused',
+// What a check needs that not every engine can do; the engine's reason when it cannot.
+const reasons = {
+  touch: 'no touch emulation over WebDriver BiDi (touch events are not delivered)',
+  cdp: 'key events with AltGr need the DevTools protocol',
+};
+
+test('first visit: the main screen, the default file stored, the field for typing focused, the page in Polish',
      async () => {
   const { page, errors, close } = await openPage();
   try {
     const want = runSim(defaultSettings, []);
     expectScreen(await readCanvas(page), want.screen, 'main screen');
     expectEqual(await readStore(page), defaultSettings, 'stored file');
-    const scale = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      return canvas.getBoundingClientRect().width * window.devicePixelRatio / 640;
-    });
-    expect(Number.isInteger(scale) && scale >= 1, `the canvas is scaled by ${scale}`);
-    expectEqual(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering),
-                'pixelated', 'image-rendering');
-    expectEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'focus');
+    const shown = await page.evaluate(() => ({
+      focus: document.activeElement.id,
+      lang: document.documentElement.lang,
+      translate: document.documentElement.getAttribute('translate'),
+      touchButtons: getComputedStyle(document.getElementById('key-enter')).display,
+    }));
+    expectEqual(shown.focus, 'typing', 'focus');
+    expectEqual(shown.lang, 'pl', 'the page\'s language');
+    expectEqual(shown.translate, 'no', 'translate');
+    expectEqual(shown.touchButtons, 'none', 'the touch buttons without touch');
     expectEqual(errors.join('; '), '', 'page errors');
   } finally {
     await close();
@@ -278,6 +309,22 @@ test(`keys as the simulator's: ${keyCases.map((c) => c.name).join('; ')}`, async
   }
 });
 
+test('waiting in the menu, the options and the help, the program rests until input comes', async () => {
+  const { page, close } = await openPage();
+  try {
+    for (const keys of [[], ['ArrowDown', 'ArrowDown', 'Enter'], ['Escape', 'ArrowDown', 'Enter']]) {
+      await press(page, keys);
+      const before = await page.evaluate(() => window.pelzak.idleRests);
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      const after = await page.evaluate(() => ({ rests: window.pelzak.idleRests, idle: window.pelzak.idle }));
+      expect(after.idle && after.rests === before,
+             `after ${keys.join(' ') || 'the start'}: ${after.rests - before} rests ended without input`);
+    }
+  } finally {
+    await close();
+  }
+});
+
 // The driver's arrow: '#' black, 'o' white, '.' the screen.
 const arrow = [
   '##..............', '#o#.............', '#oo#............', '#ooo#...........',
@@ -291,7 +338,7 @@ test('the mouse: the arrow drawn at the pointer, a click on "4. Pomoc", the arro
   const { page, close } = await openPage();
   try {
     const at = await pagePoint(page, 100, 120);
-    await settled(page, () => page.mouse.move(at.x, at.y));
+    await settled(page, () => page.mouseMove(at.x, at.y));
     const screen = await readCanvas(page);
     const want = runSim(defaultSettings, ['mouse 100 120']).screen;
     const inArrow = (x, y) => x >= 100 && x < 116 && y >= 120 && y < 136;
@@ -305,13 +352,13 @@ test('the mouse: the arrow drawn at the pointer, a click on "4. Pomoc", the arro
     expectScreen(screen, wantArrow, 'the arrow');
 
     const row = await pagePoint(page, 558, 203);
-    await settled(page, () => page.mouse.move(row.x, row.y));
+    await settled(page, () => page.mouseMove(row.x, row.y));
     await settled(page, async () => {
-      await page.mouse.down();
-      await page.waitForTimeout(20);
-      await page.mouse.up();
+      await page.mouseDown();
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      await page.mouseUp();
     });
-    await settled(page, () => page.mouse.move(2, 2));  // off the canvas: no arrow
+    await settled(page, () => page.mouseMove(2, 2));  // off the canvas: no arrow
     expectScreen(await readCanvas(page),
                  runSim(defaultSettings, ['mouse 100 120', 'wait 200', 'click 558 203']).screen,
                  'after the click');
@@ -342,9 +389,9 @@ test('options changed in the dialog are stored, and read again after a reload', 
   }
 });
 
-// CDP's key events, for what Playwright's US keyboard cannot type: a character typed with the
-// right Alt key held (its own keydown first, then the character with Alt) and with AltGr as
-// Windows sends it (Ctrl and Alt with the character).
+// CDP's key events, for what a US keyboard cannot type: a character typed with the right Alt
+// key held (its own keydown first, then the character with Alt) and with AltGr as Windows sends
+// it (Ctrl and Alt with the character).
 async function sendKey(cdp, { key, code, text, modifiers = 0, up = true }) {
   const base = { key, code, modifiers, windowsVirtualKeyCode: 0 };
   await cdp.send('Input.dispatchKeyEvent',
@@ -355,26 +402,20 @@ const altGraph = { key: 'AltGraph', code: 'AltRight' };
 const alt = 1;
 const ctrlAltShift = 2 | 1 | 8;
 
-test('a best score typed in the name entry (Polish letters, AltGr, Backspace) is kept over a reload',
-     async () => {
-  // Level 1 and a clock that puts the first food ahead of the snake: the snake eats it, runs
-  // into the right edge, and the score 1 beats the stored 0. The simulator starts 1.15 s before
-  // that food is placed.
-  const start = settingsFile('Tak', 1, 1, '', 0);
-  const frozenClock = [(ms) => { Date.now = () => ms; }, Date.UTC(2000, 0, 1, 12, 0, 1, 390)];
-  const { page, close } = await openPage([presetStore(start), frozenClock]);
+test('a best score typed in the name entry with AltGr and Backspace is kept over a reload', async () => {
+  const { page, close } = await openPage({ initScripts: [presetStore(nameEntry.settings), nameEntry.clock] });
   try {
     await press(page, ['Enter']);  // the game, up to the name entry's wait
-    const cdp = await page.context().newCDPSession(page);
+    const cdp = await page.cdp();
     await settled(page, () => sendKey(cdp, { key: '\u017b', code: 'KeyZ', text: '\u017b', modifiers: ctrlAltShift }));
-    await settled(page, () => sendKey(cdp, { ...altGraph, up: false }));
+    await sendKey(cdp, { ...altGraph, up: false });  // nothing for the program yet
     await settled(page, () => sendKey(cdp, { key: '\u00f3', code: 'KeyO', text: '\u00f3', modifiers: alt }));
     await settled(page, () => sendKey(cdp, { key: '\u0142', code: 'KeyL', text: '\u0142', modifiers: alt }));
-    await settled(page, () => cdp.send('Input.dispatchKeyEvent', { ...altGraph, type: 'keyUp' }));
+    await cdp.send('Input.dispatchKeyEvent', { ...altGraph, type: 'keyUp' });
     await press(page, ['w', 'x', 'Backspace', 'Enter']);
 
-    const want = runSim(start, ['key Enter', 'wait 20000', 'type \u017b\u00f3\u0142wx', 'key Backspace',
-                                'key Enter'], '12:00:00.24');
+    const want = runSim(nameEntry.settings, ['key Enter', 'wait 20000', 'type \u017b\u00f3\u0142wx',
+                                             'key Backspace', 'key Enter'], nameEntry.simClock);
     expectEqual(want.settings, settingsFile('Tak', 1, 1, '\xbd\xa2\x88w', 1), "the simulator's file");
     expectEqual(await readStore(page), want.settings, 'stored file');
     expectScreen(await readCanvas(page), want.screen, 'after the name entry');
@@ -387,25 +428,62 @@ test('a best score typed in the name entry (Polish letters, AltGr, Backspace) is
   } finally {
     await close();
   }
+}, ['cdp']);
+
+// Text from an input method: the composition's events as the browser sends them on the field
+// that has the focus, with the composed text in its last one.
+function compose(page, text) {
+  return page.evaluate((t) => {
+    const field = document.activeElement;
+    field.dispatchEvent(new CompositionEvent('compositionstart', { data: '' }));
+    field.dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertCompositionText', data: t,
+                                                        isComposing: true, cancelable: true }));
+    field.value = t;
+    field.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: t,
+                                                  isComposing: true }));
+    field.dispatchEvent(new CompositionEvent('compositionend', { data: t }));
+  }, text);
+}
+
+test('every way of typing: keys, text as input (insertText), a composition, a character code page 852 lacks',
+     async () => {
+  const { page, close } = await openPage({ initScripts: [presetStore(nameEntry.settings), nameEntry.clock] });
+  try {
+    await press(page, ['Enter']);
+    await settled(page, () => page.type('\u017b\u00f3\u0142w '));
+    await settled(page, () => page.insertText('\u0141o'));
+    await page.insertText('\u20ac');  // the euro sign: not in code page 852, nothing for the program
+    await settled(page, () => compose(page, '\u015b'));
+    await press(page, ['Enter']);
+
+    const want = runSim(nameEntry.settings, ['key Enter', 'wait 20000', 'type \u017b\u00f3\u0142w \u0141o\u015b',
+                                             'key Enter'], nameEntry.simClock);
+    expectEqual(want.settings, settingsFile('Tak', 1, 1, '\xbd\xa2\x88w \x9do\x98', 1), "the simulator's file");
+    expectEqual(await readStore(page), want.settings, 'stored file');
+    expectScreen(await readCanvas(page), want.screen, 'after the name entry');
+    expectEqual(await page.evaluate(() => document.getElementById('typing').value), '', 'the field after typing');
+  } finally {
+    await close();
+  }
 });
 
 test('Ctrl+Break: "^C" and exit status 255 in the page, and a new start from its button', async () => {
   const { page, close } = await openPage();
   try {
-    await settled(page, () => page.keyboard.press('Control+Pause'));
-    await page.keyboard.press('ArrowDown');  // the next key read notices the break
-    await page.waitForFunction(() => window.pelzak.ended, null, { timeout: timeoutMs });
+    await settled(page, () => page.press('Control+Pause'));
+    await page.press('ArrowDown');  // the next key read notices the break
+    await page.waitFor(() => window.pelzak.ended, null, timeoutMs);
     const want = runSim(defaultSettings, ['key Ctrl+Break', 'key Down']);
     expectEqual(want.status, 255, "the simulator's status");
     const shown = await page.evaluate(() => ({
       text: document.getElementById('end-text').textContent,
       status: document.getElementById('end-status').dataset.status,
-      canvas: getComputedStyle(document.getElementById('screen')).display,
+      canvasShown: document.getElementById('screen').getClientRects().length > 0,
     }));
     expectEqual(shown.text, want.text.replace(/\r\n/g, '\n'), 'the text screen');
     expectEqual(shown.status, '255', 'the exit status');
-    expectEqual(shown.canvas, 'none', 'the canvas hidden');
-    await page.click('#restart');
+    expectEqual(shown.canvasShown, false, 'the canvas shown');
+    await page.clickElement('#restart');
     await waitForStart(page);
     expectScreen(await readCanvas(page), runSim(defaultSettings, []).screen, 'after the new start');
   } finally {
@@ -421,11 +499,11 @@ test('a store that refuses the new file: run-time error 101, the stored file as 
       return setItem.call(this, k, v);
     };
   }, storeKey];
-  const { page, close } = await openPage([presetStore(defaultSettings), refuse]);
+  const { page, close } = await openPage({ initScripts: [presetStore(defaultSettings), refuse] });
   try {
     await press(page, ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowRight']);
-    await page.keyboard.press('Escape');  // the dialog's way out saves the file
-    await page.waitForFunction(() => window.pelzak.ended, null, { timeout: timeoutMs });
+    await page.press('Escape');  // the dialog's way out saves the file
+    await page.waitFor(() => window.pelzak.ended, null, timeoutMs);
     const shown = await page.evaluate(() => ({
       text: document.getElementById('end-text').textContent,
       status: document.getElementById('end-status').dataset.status,
@@ -433,6 +511,281 @@ test('a store that refuses the new file: run-time error 101, the stored file as 
     expectEqual(shown.text, 'Runtime error 101 at 0158:02E2.\n', 'the text screen');
     expectEqual(shown.status, '101', 'the exit status');
     expectEqual(await readStore(page), defaultSettings, 'stored file');
+  } finally {
+    await close();
+  }
+});
+
+// ---- Fitting the viewport.
+
+// Viewports in CSS pixels, the device-pixel ratio, and the picture's CSS size there: a whole
+// factor of device pixels (whole) where one fills the room beside the controls' column (48 CSS
+// pixels) to within 8 %, else the largest 4:3 size, drawn sharp bilinear from the next whole
+// factor (backing: the canvas's own pixels per picture pixel).
+const viewports = [
+  { w: 1400, h: 1000, ratio: 1, css: [1280, 960], whole: 2 },
+  { w: 1920, h: 950, ratio: 1, css: [1266.67, 950], backing: 2 },   // a maximized 1080p browser
+  { w: 1366, h: 650, ratio: 1, css: [866.67, 650], backing: 2 },    // a laptop's browser
+  { w: 1328, h: 480, ratio: 1, css: [640, 480], whole: 1 },
+  { w: 640, h: 480, ratio: 1, css: [592, 444], backing: 1 },        // smaller than the picture
+  { w: 1000, h: 700, ratio: 2, css: [933.33, 700], backing: 3 },
+  { w: 1328, h: 960, ratio: 1.5, css: [1280, 960], whole: 3 },
+];
+
+// Every block of whole × whole device pixels of the screenshot is one picture pixel's colour.
+function expectBlocks(shot, pictureNumbers, whole, what) {
+  const got = colourNumbers(shot);
+  let wrong = 0;
+  let first = '';
+  for (let y = 0; y < shot.height; y++) {
+    for (let x = 0; x < shot.width; x++) {
+      const want = pictureNumbers[Math.floor(y / whole) * 640 + Math.floor(x / whole)];
+      if (got[y * shot.width + x] !== want) {
+        if (wrong++ === 0) first = `(${x},${y}) ${got[y * shot.width + x]} not ${want}`;
+      }
+    }
+  }
+  expect(wrong === 0, `${what}: ${wrong} device pixels are not their picture pixel's colour, first ${first}`);
+}
+
+// Smooth scaling keeps the colour in the middle of any picture pixel whose neighbours all have it.
+function expectSharp(shot, pictureNumbers, factor, what) {
+  const got = colourNumbers(shot);
+  let checked = 0;
+  let wrong = 0;
+  let first = '';
+  for (let py = 2; py < 478; py += 3) {
+    for (let px = 2; px < 638; px += 3) {
+      const c = pictureNumbers[py * 640 + px];
+      let uniform = true;
+      for (let dy = -2; dy <= 2 && uniform; dy++) {
+        for (let dx = -2; dx <= 2 && uniform; dx++) uniform = pictureNumbers[(py + dy) * 640 + px + dx] === c;
+      }
+      if (!uniform) continue;
+      const x = Math.floor((px + 0.5) * factor), y = Math.floor((py + 0.5) * factor);
+      if (x >= shot.width || y >= shot.height) continue;
+      checked++;
+      if (got[y * shot.width + x] !== c && wrong++ === 0) first = `(${px},${py}) ${got[y * shot.width + x]} not ${c}`;
+    }
+  }
+  expect(checked > 1000 && wrong === 0, `${what}: ${wrong} of ${checked} pixel middles blurred, first ${first}`);
+}
+
+async function checkFit(page, v) {
+  const what = `${v.w} × ${v.h} at ${v.ratio}`;
+  const box = await page.box('#screen');
+  expectNear(box.width, v.css[0], 1, `${what}: the canvas's CSS width`);
+  expectNear(box.height, v.css[1], 1, `${what}: the canvas's CSS height`);
+  expect(box.x >= 0 && box.y >= 0 && box.x + box.width <= v.w + 0.5 && box.y + box.height <= v.h + 0.5,
+         `${what}: the canvas leaves the viewport: ${JSON.stringify(box)}`);
+  const fit = await page.evaluate(() => ({
+    rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+    width: document.getElementById('screen').width,
+  }));
+  const picture = await readCanvas(page);
+  const clip = { x: box.x, y: box.y, width: box.width, height: box.height };
+  const shot = decodePng(await page.screenshot(clip));
+  if (v.whole) {
+    expectEqual(fit.rendering, 'pixelated', `${what}: image-rendering`);
+    expectBlocks(shot, picture, v.whole, what);
+  } else {
+    expectEqual(fit.width, 640 * v.backing, `${what}: the canvas's width in its own pixels`);
+    expectSharp(shot, picture, shot.width / 640, what);
+  }
+}
+
+test('the picture fills the viewport: whole factors where they fit, sharp bilinear elsewhere, again on resize',
+     async () => {
+  for (const ratio of [...new Set(viewports.map((v) => v.ratio))]) {
+    const sized = viewports.filter((v) => v.ratio === ratio);
+    const { page, close } = await openPage({ width: sized[0].w, height: sized[0].h, ratio });
+    try {
+      for (const v of sized) {
+        await page.resize(v.w, v.h);
+        await page.waitFor(([w, h]) => window.innerWidth === w && window.innerHeight === h, [v.w, v.h], timeoutMs);
+        await checkFit(page, v);
+      }
+    } finally {
+      await close();
+    }
+  }
+});
+
+test('full screen from its button, F11 and Alt+Enter, without the program seeing the keys', async () => {
+  const { page, close } = await openPage();
+  try {
+    const full = () => page.evaluate(() => document.fullscreenElement !== null);
+    const waitFull = (on) => page.waitFor((o) => (document.fullscreenElement !== null) === o, on, timeoutMs);
+    await page.clickElement('#fullscreen');
+    await waitFull(true);
+    await page.press('F11');
+    await waitFull(false);
+    await page.press('Alt+Enter');
+    await waitFull(true);
+    expect(await full(), 'full screen after Alt+Enter');
+    await page.press('F11');
+    await waitFull(false);
+    // Neither F11 nor Alt+Enter reached the menu: Enter there would start a game.
+    await press(page, ['ArrowDown']);
+    expectScreen(await readCanvas(page), runSim(defaultSettings, keyScript(['ArrowDown'])).screen,
+                 'the menu after full screen');
+  } finally {
+    await close();
+  }
+});
+
+// ---- Touch.
+
+const phone = { width: 844, height: 390, ratio: 1, touch: true };
+
+test('touch: the on-screen buttons, a tap on each menu row that opens a screen, Enter and Esc from the buttons',
+     async () => {
+  const { page, close } = await openPage(phone);
+  try {
+    const shown = await page.evaluate(() => ({
+      touch: window.pelzak.touch,
+      buttons: ['key-enter', 'key-esc', 'key-text'].map((id) => getComputedStyle(document.getElementById(id)).display),
+    }));
+    expectEqual(shown.touch, true, 'a touch device');
+    expectEqual(shown.buttons.join(), 'block,block,block', 'the on-screen buttons');
+    const controls = await page.box('#controls');
+    const picture = await page.box('#screen');
+    expect(controls.x >= picture.x + picture.width - 0.5 || controls.y >= picture.y + picture.height - 0.5,
+           'the buttons lie outside the picture');
+
+    // Each row that opens a screen of its own, left by the Esc button or shown again by Enter.
+    const steps = [
+      ['tap', 558, 203, 'a tap on "4. Pomoc"'], ['key-enter', 'Enter', 'the Enter button'],
+      ['tap', 558, 123, 'a tap on "2. Poziom"'], ['tap', 558, 163, 'a tap on "3. Opcje"'],
+      ['key-esc', 'Esc', 'the Esc button'],
+    ];
+    const script = [];
+    for (const [what, a, b, name] of steps) {
+      if (what === 'tap') {
+        const p = await pagePoint(page, a, b);
+        await settled(page, () => page.tap(p.x, p.y));
+        script.push('wait 200', `click ${a} ${b}`);
+      } else {
+        await settled(page, () => page.clickElement('#' + what));
+        script.push('wait 200', `key ${a}`);
+      }
+      expectScreen(await readCanvas(page), runSim(defaultSettings, script).screen, name || b);
+    }
+  } finally {
+    await close();
+  }
+}, ['touch']);
+
+test('touch: the options by taps (a left tap lowers, two fingers raise, "Zapisz opcje" saves)', async () => {
+  const { page, close } = await openPage(phone);
+  try {
+    const point = (x, y) => pagePoint(page, x, y);
+    const script = ['wait 200', 'click 558 163'];
+    let at = await point(558, 163);  // "3. Opcje"
+    await settled(page, () => page.tap(at.x, at.y));
+    expectScreen(await readCanvas(page), runSim(defaultSettings, script).screen, 'a tap on "3. Opcje"');
+    // The level's row lowered, raised twice; the countdown's raised; the sound switched; saved.
+    const zones = [[250, 222, 'left'], [250, 222, 'right'], [250, 222, 'right'], [250, 242, 'right'],
+                   [250, 202, 'left'], [250, 262, 'left']];
+    for (const [x, y, button] of zones) {
+      at = await point(x, y);
+      if (button === 'left') {
+        await settled(page, () => page.tap(at.x, at.y));
+      } else {
+        const off = await point(x + 20, y);
+        await settled(page, () => page.touches([[[at.x, at.y]], [[off.x, off.y]]]));
+      }
+      script.push('wait 200', `click ${x} ${y} ${button}`);
+      expectScreen(await readCanvas(page), runSim(defaultSettings, script).screen, `a ${button} tap at ${x}, ${y}`);
+    }
+    const want = runSim(defaultSettings, script).settings;
+    expectEqual(want, settingsFile('Nie', 6, 4, '', 0), "the simulator's file");
+    expectEqual(await readStore(page), want, 'stored file');
+  } finally {
+    await close();
+  }
+}, ['touch']);
+
+test('touch: swipes as cursor keys (the menu\'s and the options\' frames), the keyboard button opens the device\'s keyboard',
+     async () => {
+  const { page, close } = await openPage(phone);
+  try {
+    const centre = await pagePoint(page, 240, 240);
+    // A swipe twice as long as the page's step is one key, as a long swipe's every step is.
+    const swipe = (dx, dy) => page.touches([[[centre.x, centre.y], [centre.x + dx / 2, centre.y + dy / 2],
+                                              [centre.x + dx, centre.y + dy]]]);
+    const moves = { ArrowUp: [0, -30], ArrowDown: [0, 30], ArrowLeft: [-30, 0], ArrowRight: [30, 0] };
+    const keys = ['ArrowDown', 'ArrowDown', 'ArrowUp', 'ArrowDown', 'Enter', 'ArrowRight', 'ArrowDown',
+                  'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowDown', 'ArrowUp'];
+    for (const key of keys) {
+      await settled(page, () => (moves[key] ? swipe(...moves[key]) : page.clickElement('#key-enter')));
+    }
+    expectScreen(await readCanvas(page), runSim(defaultSettings, keyScript(keys)).screen, 'after the swipes');
+    await settled(page, () => swipe(120, 0));  // four steps of one swipe: four keys
+    expectScreen(await readCanvas(page),
+                 runSim(defaultSettings, keyScript([...keys, 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight'])).screen,
+                 'after a long swipe');
+
+    await page.clickElement('#key-text');
+    const field = await page.evaluate(() => ({ focus: document.activeElement.id,
+                                              mode: document.activeElement.inputMode }));
+    expectEqual(`${field.focus} ${field.mode}`, 'typing text', 'the field after the keyboard button');
+  } finally {
+    await close();
+  }
+}, ['touch']);
+
+// ---- Offline, and two tabs.
+
+test('offline: after a first visit the page starts with the server gone', async () => {
+  const own = await serve(pageDir);  // an origin of its own, stopped below
+  const { page, context, close } = await openPage({ url: own.url });
+  try {
+    await page.waitFor(() => window.pelzak.worker === 'ready' && navigator.serviceWorker.controller !== null,
+                       null, timeoutMs).catch(async () => {
+      // The first visit's page is not controlled until a reload.
+      await reload(page);
+      await page.waitFor(() => navigator.serviceWorker.controller !== null, null, timeoutMs);
+    });
+    own.close();
+    await context.setOffline(true);
+    await reload(page);
+    expectScreen(await readCanvas(page), runSim(defaultSettings, []).screen, 'main screen offline');
+    await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
+    expectScreen(await readCanvas(page), runSim(defaultSettings, keyScript(['ArrowDown', 'ArrowDown', 'Enter'])).screen,
+                 'the options offline');
+  } finally {
+    own.close();
+    await close();
+  }
+});
+
+test('two tabs: the second offers to take over; the first then ends as on a close and the second plays',
+     async () => {
+  const { page, context, close } = await openPage();
+  try {
+    const keys = ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowRight', 'Escape'];
+    await press(page, keys);
+    const saved = runSim(defaultSettings, keyScript(keys)).settings;
+    expectEqual(await readStore(page), saved, 'the first tab\'s file');
+
+    const second = await context.newPage();
+    await second.goto(server.url);
+    await second.waitFor(() => window.pelzak && window.pelzak.elsewhere, null, timeoutMs);
+    const message = await second.evaluate(() => document.getElementById('elsewhere').innerText);
+    expect(/działa już w innej karcie/.test(message), `the second tab says: ${message}`);
+    expectEqual(await second.evaluate(() => window.pelzak.frames), 0, 'frames drawn in the second tab');
+
+    await second.clickElement('#take-over');
+    await page.waitFor(() => window.pelzak.ended, null, timeoutMs);
+    expectEqual(await page.evaluate(() => document.getElementById('end-status').dataset.status), '0',
+                'the first tab\'s exit status');
+    await waitForStart(second);
+    expectScreen(await readCanvas(second), runSim(saved, []).screen, 'the second tab\'s main screen');
+    const open = ['ArrowDown', 'ArrowDown', 'Enter'];
+    await press(second, open);
+    expectScreen(await readCanvas(second), runSim(saved, keyScript(open)).screen,
+                 'the second tab\'s options, as the first saved them');
   } finally {
     await close();
   }
@@ -451,19 +804,38 @@ async function main() {
   server = await serve(pageDir);
   let passed = 0;
   let failed = 0;
-  for (const c of cases) {
-    const began = Date.now();
+  let skipped = 0;
+  for (const name of engineNames) {
     try {
-      await c.run();
-      passed++;
-      console.log(`ok - ${c.name} (${Date.now() - began} ms)`);
+      engine = await launch(name, enginePaths[name]);
     } catch (e) {
       failed++;
-      console.log(`not ok - ${c.name}\n    ${e instanceof Failure ? e.message : e.stack}`);
+      console.log(`not ok - [${name}] the browser starts\n    ${e.message}`);
+      continue;
     }
+    console.log(`# ${engine.version}`);
+    for (const c of cases) {
+      if (only && !c.name.includes(only)) continue;
+      const cannot = c.needs.find((n) => !engine.can[n]);
+      if (cannot) {
+        skipped++;
+        console.log(`skipped - [${name}] ${c.name}: ${reasons[cannot]}`);
+        continue;
+      }
+      const began = Date.now();
+      try {
+        await c.run();
+        passed++;
+        console.log(`ok - [${name}] ${c.name} (${Date.now() - began} ms)`);
+      } catch (e) {
+        failed++;
+        console.log(`not ok - [${name}] ${c.name}\n    ${e instanceof Failure ? e.message : e.stack}`);
+      }
+    }
+    await engine.close();
   }
   server.close();
-  console.log(`${passed} passed, ${failed} failed`);
+  console.log(`${passed} passed, ${failed} failed, ${skipped} skipped`);
   process.exit(failed === 0 ? 0 : 1);
 }
 
