@@ -1,21 +1,25 @@
 'use strict';
-// The browser's page in headless Chromium: the time from the page's load to its first frame, and
-// the tab's CPU while the main menu waits for input.
+// The browser's page in headless Chromium and headless Firefox ESR, side by side: the time from
+// the page's load to its first frame (cold, and from the service worker's cache), and the CPU
+// that the whole browser spends while the main menu waits for input, beside the same browser
+// showing a blank page for the same time.
 //
-//   node bench/web_page_bench.js [--page DIR] [--loads N] [--idle-seconds S]
+//   node bench/web_page_bench.js [--page DIR] [--loads N] [--idle-seconds S] [--engine NAME|both]
 //
-// DIR defaults to build-web/page (tools/build-web). Uses playwright-core from tests/web (npm ci
-// --prefix tests/web). The load is timed from the navigation's start to the animation frame
-// after the first picture reached the canvas (window.pelzak.firstShownMs). The idle CPU is the
-// renderer's main-thread task time (DevTools Performance metrics, TaskDuration) and the renderer
-// process's CPU time (SystemInfo.getProcessInfo), each per second of wall time, over S seconds
-// in the menu.
+// DIR defaults to build-web/page (tools/build-web). Uses the page test's drivers from tests/web
+// (PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web). A load is timed from the navigation's
+// start to the animation frame after the first picture reached the canvas
+// (window.pelzak.firstShownMs): cold in a new context each time (nothing cached), then reloads
+// of one context whose service worker holds the page. The idle CPU is the user and system time
+// of every process of the browser (/proc/PID/stat of the benchmark's child processes and theirs)
+// per second of wall time, over S seconds with one tab open.
 
+const fs = require('fs');
 const path = require('path');
 
 const repo = path.resolve(__dirname, '..');
-const { chromium } = require(path.join(repo, 'tests', 'web', 'node_modules', 'playwright-core'));
-const { serve, chromiumFlags } = require(path.join(repo, 'tests', 'web', 'local_page'));
+const { launch } = require(path.join(repo, 'tests', 'web', 'browsers'));
+const { serve } = require(path.join(repo, 'tests', 'web', 'local_page'));
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -24,66 +28,117 @@ function option(name, fallback) {
 const pageDir = path.resolve(option('--page', path.join(repo, 'build-web', 'page')));
 const loads = Number(option('--loads', '10'));
 const idleSeconds = Number(option('--idle-seconds', '10'));
-const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const engineChoice = option('--engine', 'both');
+const paths = { chromium: process.env.CHROMIUM || '/usr/bin/chromium',
+                firefox: process.env.FIREFOX || '/usr/bin/firefox-esr' };
 
 function summary(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
-  return `median ${median.toFixed(1)}, min ${sorted[0].toFixed(1)}, max ${sorted[sorted.length - 1].toFixed(1)}`;
+  return `median ${median.toFixed(1)} ms (min ${sorted[0].toFixed(1)}, max ${sorted[sorted.length - 1].toFixed(1)})`;
+}
+
+// ---- CPU time of this process's descendants (the browser and its helpers), in seconds.
+const ticks = 100;  // USER_HZ on Linux
+function descendants() {
+  const parents = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), { ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / ticks });
+    } catch (e) {
+      // the process ended meanwhile
+    }
+  }
+  const ours = new Set([process.pid]);
+  let grown = true;
+  while (grown) {
+    grown = false;
+    for (const [pid, p] of parents) {
+      if (!ours.has(pid) && ours.has(p.ppid)) {
+        ours.add(pid);
+        grown = true;
+      }
+    }
+  }
+  ours.delete(process.pid);
+  return [...ours].map((pid) => ({ pid, cpu: parents.get(pid).cpu }));
+}
+// Processes that end during the span are left out of both ends.
+function cpuSpan(before, after) {
+  const start = new Map(before.map((p) => [p.pid, p.cpu]));
+  return after.reduce((sum, p) => sum + (start.has(p.pid) ? p.cpu - start.get(p.pid) : 0), 0);
+}
+
+async function timedLoad(page) {
+  await page.waitFor(() => window.pelzak && window.pelzak.firstShownMs !== null, null, 30000);
+  return page.evaluate(() => window.pelzak.firstShownMs);
+}
+
+async function measure(engineName, server) {
+  const engine = await launch(engineName, paths[engineName]);
+  const out = { name: engine.version };
+  try {
+    const cold = [];
+    for (let i = 0; i < loads; i++) {
+      const context = await engine.newContext();
+      const page = await context.newPage();
+      await page.goto(server.url);
+      cold.push(await timedLoad(page));
+      await context.close();
+    }
+    out.cold = summary(cold);
+
+    const context = await engine.newContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitFor(() => window.pelzak && window.pelzak.worker === 'ready', null, 30000);
+    const cached = [];
+    for (let i = 0; i < loads + 1; i++) {
+      await page.reload();
+      const ms = await timedLoad(page);
+      const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+      if (controlled && i > 0) cached.push(ms);  // the first reload may still fill the cache
+    }
+    await context.close();
+    out.cached = cached.length ? summary(cached) : 'the service worker did not take the page';
+
+    const idle = async (url, ready) => {
+      const c = await engine.newContext();
+      const p = await c.newPage();
+      await p.goto(url);
+      await ready(p);
+      await new Promise((resolve) => setTimeout(resolve, 2000));  // start-up work settles
+      const before = descendants();
+      const began = Date.now();
+      await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
+      const cpu = cpuSpan(before, descendants());
+      const wall = (Date.now() - began) / 1000;
+      await c.close();
+      return 100 * cpu / wall;
+    };
+    out.menu = await idle(server.url, (p) => p.waitFor(() => window.pelzak && window.pelzak.idle, null, 30000));
+    out.blank = await idle('about:blank', async () => {});
+  } finally {
+    await engine.close();
+  }
+  return out;
 }
 
 async function main() {
-  // launch() starts the browser on a fresh profile of its own.
   const server = await serve(pageDir);
-  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumFlags });
   try {
-    // Load to first frame, each load in a new tab of a new context (nothing cached).
-    const shown = [];
-    const drawn = [];
-    for (let i = 0; i < loads; i++) {
-      const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
-      const page = await context.newPage();
-      await page.goto(server.url);
-      await page.waitForFunction(() => window.pelzak && window.pelzak.firstShownMs !== null);
-      const t = await page.evaluate(() => window.pelzak);
-      shown.push(t.firstShownMs);
-      drawn.push(t.firstFrameMs);
-      await context.close();
+    const names = engineChoice === 'both' ? ['chromium', 'firefox'] : [engineChoice];
+    for (const name of names) {
+      const r = await measure(name, server);
+      console.log(`${r.name}: load to first frame, cold (${loads} loads): ${r.cold}`);
+      console.log(`${r.name}: load to first frame from the service worker's cache: ${r.cached}`);
+      console.log(`${r.name}: idle over ${idleSeconds} s, the whole browser: main menu ${r.menu.toFixed(2)} % ` +
+                  `of one core, blank page ${r.blank.toFixed(2)} %, difference ${(r.menu - r.blank).toFixed(2)} %`);
     }
-    console.log(`load to first frame shown (ms, ${loads} loads): ${summary(shown)}`);
-    console.log(`load to first picture on the canvas (ms): ${summary(drawn)}`);
-
-    // Idle CPU in the main menu, and on a blank page for the browser's own share.
-    const system = await browser.newBrowserCDPSession();
-    const idleCpu = async (url, ready) => {
-      const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
-      const page = await context.newPage();
-      await page.goto(url);
-      await ready(page);
-      await page.waitForTimeout(1000);
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Performance.enable');
-      const renderers = async () => {
-        const { processInfo } = await system.send('SystemInfo.getProcessInfo');
-        return processInfo.filter((p) => p.type === 'renderer').reduce((s, p) => s + p.cpuTime, 0);
-      };
-      const taskTime = async () => {
-        const { metrics } = await cdp.send('Performance.getMetrics');
-        return metrics.find((m) => m.name === 'TaskDuration').value;
-      };
-      const [task0, cpu0, wall0] = [await taskTime(), await renderers(), Date.now()];
-      await page.waitForTimeout(idleSeconds * 1000);
-      const [task1, cpu1, wall1] = [await taskTime(), await renderers(), Date.now()];
-      await context.close();
-      const wall = (wall1 - wall0) / 1000;
-      return `${wall.toFixed(1)} s: main-thread tasks ${(100 * (task1 - task0) / wall).toFixed(2)} % ` +
-             `of one core, renderer processes ${(100 * (cpu1 - cpu0) / wall).toFixed(2)} %`;
-    };
-    console.log('idle menu, ' + await idleCpu(server.url, (page) =>
-      page.waitForFunction(() => window.pelzak && window.pelzak.idle)));
-    console.log('blank page, ' + await idleCpu('about:blank', async () => {}));
   } finally {
-    await browser.close();
     server.close();
   }
 }

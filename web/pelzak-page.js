@@ -47,10 +47,13 @@
   const wholeMargin = 0.08;
   const barSize = 48;  // the controls' row or column, in CSS pixels
 
-  const touchDevice = navigator.maxTouchPoints > 0 ||
-                      window.matchMedia('(pointer: coarse)').matches;
-  if (touchDevice) document.body.classList.add('touch');
-  state.touch = touchDevice;
+  // A touch screen shows the on-screen buttons: one the browser reports, or the first touch.
+  function useTouch() {
+    if (state.touch) return;
+    state.touch = true;
+    document.body.classList.add('touch');
+  }
+  if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) useTouch();
 
   function fitFactor(width, height) {
     return Math.min(width / 640, height / 480);
@@ -209,6 +212,7 @@
   canvas.addEventListener('touchstart', (e) => {
     e.preventDefault();
     focusGame();
+    useTouch();
     if (gesture === null) {
       const first = touchPoint(e.changedTouches[0]);
       gesture = { id: e.changedTouches[0].identifier, start: first, from: first, last: first,

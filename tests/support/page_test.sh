@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page test as a CTest test: the browser's page in headless Chromium and Firefox ESR against
-# the simulator. Skipped (status 77) where the page has not been built (tools/build-web) or the test's npm
-# packages are missing (npm ci --prefix tests/web).
+# the simulator. Skipped (status 77) where the page has not been built (tools/build-web) or the
+# test's npm packages are missing (npm ci --prefix tests/web).
 #   page_test.sh NODE PAGE_DIR SIM_BUILD_DIR SOURCE_DIR
 set -euo pipefail
 node=$1 page=$2 sim_build=$3 source=$4

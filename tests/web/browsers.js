@@ -8,8 +8,9 @@
 //   const page = await context.newPage()      // see the methods below
 //   context.setOffline(true), context.close(), engine.close()
 //
-// engine.can says what an engine's driver can do: touch (emulated touch events), cdp (the
-// DevTools protocol, page.cdp()).
+// engine.can says what an engine's driver can do: touchScreen (the page sees a touch screen from
+// the start: maxTouchPoints, pointer: coarse), cdp (the DevTools protocol, page.cdp()). Both send
+// touch events.
 
 const { chromium } = require('playwright-core');
 const { chromiumFlags } = require('./local_page');
@@ -21,7 +22,7 @@ async function chromiumEngine(executablePath) {
   return {
     name: 'chromium',
     version: `Chromium ${browser.version()}`,
-    can: { touch: true, cdp: true },
+    can: { touchScreen: true, cdp: true },
     async newContext({ width = 1400, height = 1000, ratio = 1, touch = false, initScripts = [] } = {}) {
       const context = await browser.newContext({
         viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch,
@@ -97,7 +98,7 @@ async function firefoxEngine(executablePath) {
   return {
     name: 'firefox',
     version: version.includes('esr') ? version : `${version} ESR`,
-    can: { touch: false, cdp: false },
+    can: { touchScreen: false, cdp: false },
     async newContext({ width = 1400, height = 1000, ratio = 1, touch = false, initScripts = [] } = {}) {
       const context = await browser.createBrowserContext();
       return {
@@ -144,7 +145,17 @@ function firefoxPage(page, ratio, touch) {
     mouseUp: () => page.mouse.up(),
     click: (x, y) => page.mouse.click(x, y),
     tap: (x, y) => page.touchscreen.tap(x, y),
-    touches: null,
+    async touches(strokes) {
+      const fingers = [];
+      for (const s of strokes) fingers.push(await page.touchscreen.touchStart(...s[0]));
+      const steps = Math.max(...strokes.map((s) => s.length));
+      for (let i = 1; i < steps; i++) {
+        for (let f = 0; f < strokes.length; f++) {
+          if (i < strokes[f].length) await fingers[f].move(...strokes[f][i]);
+        }
+      }
+      for (const finger of fingers) await finger.end();
+    },
     clickElement: (selector) => page.click(selector),
     box: async (selector) => (await page.$(selector)).boundingBox(),
     screenshot: async (clip) => Buffer.from(await page.screenshot({ clip, type: 'png' })),

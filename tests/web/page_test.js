@@ -261,7 +261,6 @@ function test(name, run, needs = []) {
 
 // What a check needs that not every engine can do; the engine's reason when it cannot.
 const reasons = {
-  touch: 'no touch emulation over WebDriver BiDi (touch events are not delivered)',
   cdp: 'key events with AltGr need the DevTools protocol',
 };
 
@@ -642,6 +641,15 @@ test('touch: the on-screen buttons, a tap on each menu row that opens a screen, 
      async () => {
   const { page, close } = await openPage(phone);
   try {
+    const script = [];
+    if (!engine.can.touchScreen) {
+      // The driver cannot make the page see a touch screen: the first touch tells it. This one,
+      // on the play area, is a click the menu does not take.
+      console.log(`# ${engine.name}: no touch screen emulated; the page learns it from a first tap`);
+      const p = await pagePoint(page, 100, 400);
+      await settled(page, () => page.tap(p.x, p.y));
+      script.push('wait 200', 'click 100 400');
+    }
     const shown = await page.evaluate(() => ({
       touch: window.pelzak.touch,
       buttons: ['key-enter', 'key-esc', 'key-text'].map((id) => getComputedStyle(document.getElementById(id)).display),
@@ -659,7 +667,6 @@ test('touch: the on-screen buttons, a tap on each menu row that opens a screen, 
       ['tap', 558, 123, 'a tap on "2. Poziom"'], ['tap', 558, 163, 'a tap on "3. Opcje"'],
       ['key-esc', 'Esc', 'the Esc button'],
     ];
-    const script = [];
     for (const [what, a, b, name] of steps) {
       if (what === 'tap') {
         const p = await pagePoint(page, a, b);
@@ -674,7 +681,7 @@ test('touch: the on-screen buttons, a tap on each menu row that opens a screen, 
   } finally {
     await close();
   }
-}, ['touch']);
+});
 
 test('touch: the options by taps (a left tap lowers, two fingers raise, "Zapisz opcje" saves)', async () => {
   const { page, close } = await openPage(phone);
@@ -704,7 +711,7 @@ test('touch: the options by taps (a left tap lowers, two fingers raise, "Zapisz 
   } finally {
     await close();
   }
-}, ['touch']);
+});
 
 test('touch: swipes as cursor keys (the menu\'s and the options\' frames), the keyboard button opens the device\'s keyboard',
      async () => {
@@ -733,7 +740,7 @@ test('touch: swipes as cursor keys (the menu\'s and the options\' frames), the k
   } finally {
     await close();
   }
-}, ['touch']);
+});
 
 // ---- Offline, and two tabs.
 
