@@ -15,6 +15,17 @@
 const { chromium } = require('playwright-core');
 const { chromiumFlags } = require('./local_page');
 
+// What both libraries name alike: the mouse and a one-finger tap, at page coordinates.
+function pointerMethods(page) {
+  return {
+    mouseMove: (x, y) => page.mouse.move(x, y),
+    mouseDown: () => page.mouse.down(),
+    mouseUp: () => page.mouse.up(),
+    click: (x, y) => page.mouse.click(x, y),
+    tap: (x, y) => page.touchscreen.tap(x, y),
+  };
+}
+
 // ---- Chromium (playwright-core).
 
 async function chromiumEngine(executablePath) {
@@ -57,11 +68,7 @@ function chromiumPage(page) {
     press: (key) => page.keyboard.press(key),
     type: (text) => page.keyboard.type(text),
     insertText: (text) => page.keyboard.insertText(text),
-    mouseMove: (x, y) => page.mouse.move(x, y),
-    mouseDown: () => page.mouse.down(),
-    mouseUp: () => page.mouse.up(),
-    click: (x, y) => page.mouse.click(x, y),
-    tap: (x, y) => page.touchscreen.tap(x, y),
+    ...pointerMethods(page),
     async touches(strokes) {
       // strokes: for each finger, its points from first to last; all move together.
       const steps = Math.max(...strokes.map((s) => s.length));
@@ -140,11 +147,7 @@ function firefoxPage(page, ratio, touch) {
     async insertText(text) {
       for (const character of text) await page.keyboard.sendCharacter(character);
     },
-    mouseMove: (x, y) => page.mouse.move(x, y),
-    mouseDown: () => page.mouse.down(),
-    mouseUp: () => page.mouse.up(),
-    click: (x, y) => page.mouse.click(x, y),
-    tap: (x, y) => page.touchscreen.tap(x, y),
+    ...pointerMethods(page),
     async touches(strokes) {
       const fingers = [];
       for (const s of strokes) fingers.push(await page.touchscreen.touchStart(...s[0]));
