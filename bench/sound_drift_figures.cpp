@@ -41,5 +41,44 @@ int main() {
                 most_delay / 1000);
         }
     }
+    // A tone after the silence: the device was closed, sound_on opens it again, and the device
+    // takes open_us to ask for its first buffer; beside a tone on a device that stayed open.
+    for (const std::int64_t open_us : {-1LL, 2'000LL, 10'000LL, 30'000LL}) {
+        test::FakeClock clock;
+        sdl::SpeakerStream stream(clock, true);
+        std::vector<std::int16_t> buffer(480);
+        std::int64_t t = 1'000;
+        for (int k = 0; k < 300; ++k, t += 10'000) {
+            clock.set(t);
+            stream.fill(buffer.data(), 480);
+        }
+        const std::int64_t on_us = t - 3'000;
+        std::int64_t first_fill = t;
+        if (open_us >= 0) {
+            stream.hold_if_silent();
+            stream.restart();
+            first_fill = on_us + open_us;  // sound_on wakes the device thread
+        }
+        clock.set(on_us);
+        stream.speaker(true, 1193);
+        double heard = -1;
+        std::int64_t fill_at = open_us >= 0 ? first_fill : t;
+        for (int k = 0; k < 10 && heard < 0; ++k, fill_at += 10'000) {
+            clock.set(fill_at);
+            stream.fill(buffer.data(), 480);
+            for (int i = 0; i < 480 && heard < 0; ++i) {
+                if (buffer[static_cast<std::size_t>(i)] != 0) heard = fill_at + i * sample_us;
+            }
+        }
+        if (open_us < 0) {
+            std::printf("a tone on the open device: heard %.2f ms after sound_on\n",
+                        (heard - on_us) / 1000);
+        } else {
+            std::printf(
+                "a tone after the silence, the device opening in %.0f ms: heard %.2f ms "
+                "after sound_on\n",
+                open_us / 1000.0, (heard - on_us) / 1000);
+        }
+    }
     return 0;
 }
