@@ -76,3 +76,66 @@ TEST(Script, KeyNamesGiveTheCodesThePcQueues) {
 
 }  // namespace
 }  // namespace pelzak::sim
+
+namespace pelzak::sim {
+namespace {
+
+struct NumberCase {
+    const char* name;
+    const char* script;
+    int error_line;       // 0: the script is read
+    const char* message;  // part of the error's message
+};
+
+class ScriptNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+// Every number is read whole and checked against its range: nothing wraps round, nothing is
+// read as a smaller number, and the script's time stays within what the clock can count.
+TEST_P(ScriptNumbers, AreReadInTheirRangeOrNameTheLine) {
+    const NumberCase& c = GetParam();
+    auto result = parse_script(c.script);
+    if (c.error_line == 0) {
+        const auto* error = std::get_if<ScriptError>(&result);
+        EXPECT_EQ(error, nullptr) << (error ? error->message : "");
+        return;
+    }
+    const auto* error = std::get_if<ScriptError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->line, c.error_line);
+    EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
+}
+
+// 2^62 microseconds, the latest script time, in whole milliseconds.
+#define LATEST_MS "4611686018427387"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptNumbers,
+    ::testing::Values(
+        NumberCase{"f12", "key F1 F12\n", 0, ""}, NumberCase{"f13", "key F13\n", 1, "F1 to F12"},
+        NumberCase{"f_beyond_int", "key F99999999999\n", 1, "F1 to F12"},
+        NumberCase{"f_wrapping_to_f1", "wait 1\nkey F4294967297\n", 2, "F1 to F12"},
+        NumberCase{"f0", "key F0\n", 1, "F1 to F12"},
+        NumberCase{"f_leading_zero", "key F01\n", 1, "F1 to F12"},
+        NumberCase{"wait_zero", "wait 0\n", 0, ""},
+        NumberCase{"wait_to_the_latest_time", "wait " LATEST_MS "\nkey a\n", 0, ""},
+        NumberCase{"waits_adding_up_past_it", "wait " LATEST_MS "\nwait 1\n", 2, "clock"},
+        NumberCase{"two_long_waits", "wait 4000000000000000\nwait 4000000000000000\n", 2, "clock"},
+        NumberCase{"wait_beyond_64_bits", "wait 99999999999999999999\n", 1, "clock"},
+        NumberCase{"wait_negative", "wait -1\n", 1, "milliseconds"},
+        NumberCase{"wait_with_sign", "wait +5\n", 1, "milliseconds"},
+        NumberCase{"wait_in_exponent", "wait 1e3\n", 1, "milliseconds"},
+        NumberCase{"click_released_past_it", "wait " LATEST_MS "\nclick 1 1\n", 2, "clock"},
+        NumberCase{"codes_at_their_ends", "code 0 0\ncode 255 255\n", 0, ""},
+        NumberCase{"code_256", "code 256\n", 1, "0 to 255"},
+        NumberCase{"code_negative", "code -1\n", 1, "0 to 255"},
+        NumberCase{"scan_256", "code 0 256\n", 1, "0 to 255"},
+        NumberCase{"code_beyond_64_bits", "code 99999999999999999999999\n", 1, "0 to 255"},
+        NumberCase{"positions_at_their_ends", "mouse 1000000 -1000000\nclick -1000000 0\n", 0, ""},
+        NumberCase{"position_too_far", "mouse 1000001 0\n", 1, "-1000000 to 1000000"},
+        NumberCase{"click_too_far", "click 0 -1000001\n", 1, "-1000000 to 1000000"},
+        NumberCase{"position_beyond_64_bits", "mouse 0 99999999999999999999\n", 1,
+                   "-1000000 to 1000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pelzak::sim

@@ -50,6 +50,17 @@ class Iconv {
     iconv_t cd_;
 };
 
+// F1 to F12 as 1 to 12; 0 for any other name, however many digits it has.
+int function_key_number(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'F' || name[1] == '0') return 0;
+    int n = 0;
+    for (char c : name.substr(1)) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n <= 12 ? n : 0;
+}
+
 }  // namespace
 
 std::optional<KeyStroke> key_by_name(std::string_view name) {
@@ -57,18 +68,9 @@ std::optional<KeyStroke> key_by_name(std::string_view name) {
         if (k.name == name) return k.stroke;
     }
     if (name == "Ctrl+Break") return KeyStroke{0, 0, true};
-    if (name.size() >= 2 && name[0] == 'F') {
-        int n = 0;
-        for (char c : name.substr(1)) {
-            if (c < '0' || c > '9') return std::nullopt;
-            n = n * 10 + (c - '0');
-        }
-        if (name[1] == '0') return std::nullopt;
-        if (n >= 1 && n <= 10)
-            return KeyStroke{0, static_cast<std::uint8_t>(pc_key::scan_f1 + n - 1)};
-        if (n == 11) return KeyStroke{0, pc_key::scan_f11};
-        if (n == 12) return KeyStroke{0, pc_key::scan_f12};
-        return std::nullopt;
+    if (const int n = function_key_number(name); n != 0) {
+        if (n <= 10) return KeyStroke{0, static_cast<std::uint8_t>(pc_key::scan_f1 + n - 1)};
+        return KeyStroke{0, n == 11 ? pc_key::scan_f11 : pc_key::scan_f12};
     }
     if (name.size() == 5 && name.substr(0, 4) == "Alt+" && name[4] >= 'A' && name[4] <= 'Z') {
         return KeyStroke{0, pc_key::letter_scan(name[4])};

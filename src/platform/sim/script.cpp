@@ -24,12 +24,24 @@ std::vector<std::string_view> words_of(std::string_view line) {
     return words;
 }
 
+// The pointer goes no further than the surface's edge; farther positions are still read.
+constexpr long long max_position = 1'000'000;
+// A click holds its button this long.
+constexpr std::int64_t click_us = 20'000;
+
 std::optional<long long> number(std::string_view word, long long min, long long max) {
     long long value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
     if (value < min || value > max) return std::nullopt;
     return value;
+}
+
+std::string unknown_key(std::string_view name) {
+    const bool function_key = name.size() > 1 && name[0] == 'F' &&
+                              name.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    return "unknown key name: " + std::string(name) +
+           (function_key ? " (function keys are F1 to F12)" : "");
 }
 
 std::optional<std::uint8_t> button_mask(std::string_view name) {
@@ -62,14 +74,18 @@ std::variant<std::vector<Action>, ScriptError> parse_script(std::string_view tex
         const std::size_t args = words.size() - 1;
         if (verb == "wait") {
             if (args != 1) return fail("wait takes one number of milliseconds");
-            const auto ms = number(words[1], 0, 1'000'000'000);
-            if (!ms) return fail("not a number of milliseconds: " + std::string(words[1]));
+            const std::string_view word = words[1];
+            if (word.find_first_not_of("0123456789") != std::string_view::npos) {
+                return fail("not a number of milliseconds: " + std::string(word));
+            }
+            const auto ms = number(word, 0, (max_script_time_us - now) / 1000);
+            if (!ms) return fail("the waits add up to more than the clock can count");
             now += *ms * 1000;
         } else if (verb == "key") {
             if (args == 0) return fail("key names at least one key");
             for (std::size_t i = 1; i < words.size(); ++i) {
                 const auto stroke = key_by_name(words[i]);
-                if (!stroke) return fail("unknown key name: " + std::string(words[i]));
+                if (!stroke) return fail(unknown_key(words[i]));
                 Action a;
                 a.kind = stroke->ctrl_break ? Action::Kind::ctrl_break : Action::Kind::key;
                 a.code = stroke->code;
@@ -102,9 +118,9 @@ std::variant<std::vector<Action>, ScriptError> parse_script(std::string_view tex
             if (verb == "mouse" ? args != 2 : (args < 2 || args > 3)) {
                 return fail(std::string(verb) + " takes X and Y");
             }
-            const auto x = number(words[1], -1'000'000, 1'000'000);
-            const auto y = number(words[2], -1'000'000, 1'000'000);
-            if (!x || !y) return fail("positions are whole numbers");
+            const auto x = number(words[1], -max_position, max_position);
+            const auto y = number(words[2], -max_position, max_position);
+            if (!x || !y) return fail("positions are whole numbers from -1000000 to 1000000");
             Action move;
             move.kind = Action::Kind::pointer;
             move.x = static_cast<int>(*x);
@@ -117,7 +133,10 @@ std::variant<std::vector<Action>, ScriptError> parse_script(std::string_view tex
                 press.kind = Action::Kind::press;
                 press.button = *mask;
                 add(press);
-                now += 20'000;
+                if (now > max_script_time_us - click_us) {
+                    return fail("the click's release comes later than the clock can count");
+                }
+                now += click_us;
                 Action release = press;
                 release.kind = Action::Kind::release;
                 add(release);

@@ -21,6 +21,10 @@ struct Action {
     std::string file;         // snap
 };
 
+// The latest time a script reaches, in microseconds: far beyond any run, and with room left in
+// the virtual clock's 64 bits for the program's own waits after it.
+inline constexpr std::int64_t max_script_time_us = std::int64_t{1} << 62;
+
 struct ScriptError {
     int line = 0;
     std::string message;

@@ -14,8 +14,11 @@ constexpr std::uint32_t header_bytes = 44;
 // The most samples whose bytes the header's 32-bit sizes can count.
 constexpr std::int64_t max_samples = (0xFFFF'FFFFLL - (header_bytes - 8)) / 2;
 
+// Past about three years the count stops growing; such a file is cut long before.
+constexpr std::int64_t latest_sample_us = 100'000'000'000'000;
+
 std::int64_t sample_at(std::int64_t time_us) {
-    return (time_us * sample_rate_hz + 500'000) / 1'000'000;
+    return (std::min(time_us, latest_sample_us) * sample_rate_hz + 500'000) / 1'000'000;
 }
 
 std::string le32(std::uint32_t v) {
