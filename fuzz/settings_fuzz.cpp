@@ -1,8 +1,5 @@
 // Feeds any bytes to load_settings as "pelzak.ini": it must load them or end with error 106,
 // never crash, read out of bounds or keep a text longer than 255 bytes.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/run.h"
+#include "scratch_folder.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 
@@ -37,42 +35,10 @@ void load_fresh_settings() {
     pelzak::load_settings();
 }
 
-char scratch_folder[] = "/tmp/pelzak-fuzz-XXXXXX";
-
-void remove_scratch_folder() {
-    const std::string file = std::string(scratch_folder) + "/pelzak.ini";
-    unlink(file.c_str());
-    rmdir(scratch_folder);
-}
-
-// Runs with the current folder set to one of the fuzzer's own, made once, and then back in the
-// folder it was started in, where the fuzzer keeps its corpus by relative names.
-class InScratchFolder {
-  public:
-    InScratchFolder() : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
-        static const bool made = [] {
-            if (mkdtemp(scratch_folder) == nullptr) std::abort();
-            std::atexit(remove_scratch_folder);
-            return true;
-        }();
-        (void)made;
-        if (previous_ < 0 || chdir(scratch_folder) != 0) std::abort();
-    }
-    ~InScratchFolder() {
-        if (fchdir(previous_) != 0) std::abort();
-        close(previous_);
-    }
-    InScratchFolder(const InScratchFolder&) = delete;
-    InScratchFolder& operator=(const InScratchFolder&) = delete;
-
-  private:
-    int previous_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    InScratchFolder in_scratch;
+    pelzak::fuzz::InScratchFolder in_scratch;
     std::FILE* file = std::fopen("pelzak.ini", "wb");
     if (file == nullptr) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
