@@ -11,6 +11,7 @@
 #include "platform/dos_file.h"
 #include "platform/font_8x8.h"
 #include "platform/machine.h"
+#include "platform/repeated_drawing.h"
 #include "platform/trace.h"
 #include "platform/video_mode.h"
 
@@ -28,7 +29,7 @@ void require_graphics() {
 }
 
 // The library's coordinates are 16-bit integers.
-int as_coordinate(int v) {
+std::int16_t as_coordinate(int v) {
     return static_cast<std::int16_t>(v);
 }
 
@@ -126,7 +127,61 @@ int check_driver_file(const std::string& name) {
     return 0;
 }
 
+void paint_text(int left, int top, std::string_view text, int size, std::uint8_t colour) {
+    const PixelRect area{left, top, static_cast<int>(text.size()) * 8 * size, 8 * size};
+    for (unsigned char c : text) {
+        const Glyph& glyph = font_8x8[c];
+        for (int row = 0; row < 8; ++row) {
+            const std::uint8_t bits = glyph[row];
+            if (bits == 0) continue;
+            for (int column = 0; column < 8; ++column) {
+                if ((bits & (0x80 >> column)) == 0) continue;
+                for (int dy = 0; dy < size; ++dy) {
+                    horizontal(left + column * size, left + column * size + size - 1,
+                               top + row * size + dy, colour);
+                }
+            }
+        }
+        left += 8 * size;
+    }
+    changed({area});
+}
+
+void paint(const DrawCall& call, std::string_view text) {
+    const int x1 = call.x1(), y1 = call.y1(), x2 = call.x2(), y2 = call.y2();
+    const std::uint8_t c = call.colour();
+    switch (call.kind()) {
+        case DrawCall::Kind::line:
+            draw_line(x1, y1, x2, y2, c);
+            changed({between(x1, y1, x2, y2)});
+            break;
+        case DrawCall::Kind::rectangle:
+            draw_line(x1, y1, x2, y1, c);
+            draw_line(x2, y1, x2, y2, c);
+            draw_line(x1, y2, x2, y2, c);
+            draw_line(x1, y1, x1, y2, c);
+            changed({between(x1, y1, x2, y1), between(x2, y1, x2, y2), between(x1, y2, x2, y2),
+                     between(x1, y1, x1, y2)});
+            break;
+        case DrawCall::Kind::text:
+            paint_text(x1, y1, text, call.text_size(), c);
+            break;
+    }
+}
+
+RepeatedDrawing repeats;
+
+inline void draw(const DrawCall& call, std::string_view text = {}) {
+    if (repeats.hold_back(call, text, paint)) [[likely]]
+        return;
+    paint(call, text);
+}
+
 }  // namespace
+
+void end_drawing_pass() {
+    repeats.end_pass(paint);
+}
 
 void detectgraph(int& driver, int& mode) {
     driver = vga_driver;
@@ -148,6 +203,7 @@ void initgraph(int& driver, int& mode, std::string_view path) {
     }
     m.graphics = GraphicsState{};
     m.graphics.initialised = true;
+    repeats.forget();
     m.screen.pixels.fill(0);
     m.screen.graphics_on = true;
     m.video_mode = video_mode_vga_hi;
@@ -163,6 +219,7 @@ void closegraph() {
     m.screen.graphics_on = false;
     m.video_mode = video_mode_text;
     update_pointer();
+    end_drawing_pass();
     m.host->close_display();
 }
 
@@ -175,28 +232,15 @@ void setcolor(int colour) {
 void line(int x1, int y1, int x2, int y2) {
     trace_call("line", {x1, y1, x2, y2});
     require_graphics();
-    x1 = as_coordinate(x1);
-    y1 = as_coordinate(y1);
-    x2 = as_coordinate(x2);
-    y2 = as_coordinate(y2);
-    draw_line(x1, y1, x2, y2, machine().graphics.colour);
-    changed({between(x1, y1, x2, y2)});
+    draw(DrawCall(DrawCall::Kind::line, machine().graphics.colour, 1, as_coordinate(x1),
+                  as_coordinate(y1), as_coordinate(x2), as_coordinate(y2)));
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
     trace_call("rectangle", {x1, y1, x2, y2});
     require_graphics();
-    x1 = as_coordinate(x1);
-    y1 = as_coordinate(y1);
-    x2 = as_coordinate(x2);
-    y2 = as_coordinate(y2);
-    const std::uint8_t c = machine().graphics.colour;
-    draw_line(x1, y1, x2, y1, c);
-    draw_line(x2, y1, x2, y2, c);
-    draw_line(x1, y2, x2, y2, c);
-    draw_line(x1, y1, x1, y2, c);
-    changed({between(x1, y1, x2, y1), between(x2, y1, x2, y2), between(x1, y2, x2, y2),
-             between(x1, y1, x1, y2)});
+    draw(DrawCall(DrawCall::Kind::rectangle, machine().graphics.colour, 1, as_coordinate(x1),
+                  as_coordinate(y1), as_coordinate(x2), as_coordinate(y2)));
 }
 
 void outtextxy(int x, int y, std::string_view text) {
@@ -204,26 +248,9 @@ void outtextxy(int x, int y, std::string_view text) {
     trace_call_text("outtextxy", {x, y}, text);
     require_graphics();
     const GraphicsState& g = machine().graphics;
-    const int size = g.text_size;
-    int left = as_coordinate(x);
-    const int top = as_coordinate(y);
-    const PixelRect area{left, top, static_cast<int>(text.size()) * 8 * size, 8 * size};
-    for (unsigned char c : text) {
-        const Glyph& glyph = font_8x8[c];
-        for (int row = 0; row < 8; ++row) {
-            const std::uint8_t bits = glyph[row];
-            if (bits == 0) continue;
-            for (int column = 0; column < 8; ++column) {
-                if ((bits & (0x80 >> column)) == 0) continue;
-                for (int dy = 0; dy < size; ++dy) {
-                    horizontal(left + column * size, left + column * size + size - 1,
-                               top + row * size + dy, g.colour);
-                }
-            }
-        }
-        left += 8 * size;
-    }
-    changed({area});
+    draw(DrawCall(DrawCall::Kind::text, g.colour, static_cast<std::uint8_t>(g.text_size),
+                  as_coordinate(x), as_coordinate(y)),
+         text);
 }
 
 void settextstyle(int font, int direction, int size) {

@@ -2,6 +2,7 @@
 
 #include "platform/machine.h"
 #include "platform/poll_site.h"
+#include "platform/repeated_drawing.h"
 #include "platform/trace.h"
 
 namespace pelzak {
@@ -38,6 +39,7 @@ std::uint8_t read_key() {
         }
         // Waiting for a key is waiting for input and nothing else.
         set_poll_site(poll_site_read_key);
+        end_drawing_pass();
         m.host->poll(true);
         drain_input();
     }

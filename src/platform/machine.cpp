@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/poll_site.h"
+#include "platform/repeated_drawing.h"
 
 #include <algorithm>
 
@@ -66,6 +67,7 @@ void poll_host(int which) {
     const bool idle = std::find(round.begin(), round.end(), which) != round.end();
     if (!idle) round.push_back(which);
     set_poll_site(which);
+    end_drawing_pass();
     m.host->poll(idle);
     if (drain_input()) round.clear();  // the program gets a whole round to see the input
 }

@@ -4,6 +4,7 @@
 
 #include "platform/machine.h"
 #include "platform/process_end.h"
+#include "platform/repeated_drawing.h"
 #include "platform/trace.h"
 
 namespace pelzak {
@@ -38,6 +39,7 @@ int run_program(Host& h, ProgramEntry entry) {
         end.status = s.status;
     }
     run_exit_actions();
+    end_drawing_pass();  // the screen as the program left it, for the host to keep
     if (end.run_time_error) {
         char report[64];
         std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.\r\n",

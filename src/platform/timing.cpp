@@ -1,6 +1,7 @@
 #include "platform/timing.h"
 
 #include "platform/machine.h"
+#include "platform/repeated_drawing.h"
 #include "platform/trace.h"
 
 namespace pelzak {
@@ -8,6 +9,7 @@ namespace pelzak {
 void delay_ms(std::uint16_t n) {
     trace_call("delay_ms", {n});
     if (n == 0) return;
+    end_drawing_pass();
     Host& h = host();
     h.wait_until(h.now_us() + std::int64_t{n} * 1000);
     drain_input();
