@@ -54,6 +54,10 @@ class SimHost final : public Host {
     bool tracing() const override { return config_.trace; }
     void trace(std::string_view line) override;
 
+    // One more scripted action, at or after the latest one: for a host above this one that
+    // decides the input as the run goes.
+    void add_action(Action action) { config_.script.push_back(std::move(action)); }
+
     // Writes the rest of the sound and the trace to their files; false for a file that could
     // not be written.
     bool finish_sound();
