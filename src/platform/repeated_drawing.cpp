@@ -4,24 +4,6 @@
 
 namespace pelzak {
 
-namespace {
-
-// A pass longer than this is painted as it comes and not compared with the next one.
-constexpr std::size_t max_calls = 1 << 16;
-constexpr std::size_t max_text_bytes = 1 << 20;
-}  // namespace
-
-void RepeatedDrawing::Pass::add(const DrawCall& call, std::string_view text) {
-    if (!whole) return;
-    if (calls.size() == max_calls || texts.size() + text.size() > max_text_bytes) {
-        whole = false;
-        return;
-    }
-    calls.push_back(Recorded{call, static_cast<std::uint32_t>(texts.size()),
-                             static_cast<std::uint32_t>(text.size())});
-    texts += text;
-}
-
 bool RepeatedDrawing::depart(const DrawCall& call, std::string_view text, Paint paint) {
     if (!departed_) {
         // Only a whole repeat changes nothing: a part of one is painted after all.

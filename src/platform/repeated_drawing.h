@@ -53,7 +53,11 @@ class RepeatedDrawing {
     // True: the call repeats the previous pass so far and is held back, not painted. False: the
     // caller paints it now (paint has already painted what this pass held back).
     bool hold_back(const DrawCall& call, std::string_view text, Paint paint) {
-        if (!departed_ && matched_ < previous_.calls.size()) {
+        if (departed_) {
+            current_.add(call, text);
+            return false;
+        }
+        if (matched_ < previous_.calls.size()) {
             const Recorded& next = previous_.calls[matched_];
             if (next.call == call && next.text_bytes == text.size() &&
                 (text.empty() || previous_.text_of(next) == text)) {
@@ -74,6 +78,10 @@ class RepeatedDrawing {
         std::uint32_t text_at = 0;
         std::uint32_t text_bytes = 0;
     };
+    // A pass longer than this is painted as it comes and not compared with the next one.
+    static constexpr std::size_t max_calls = 1 << 16;
+    static constexpr std::size_t max_text_bytes = 1 << 20;
+
     struct Pass {
         std::vector<Recorded> calls;
         std::string texts;
@@ -83,7 +91,15 @@ class RepeatedDrawing {
             texts.clear();
             whole = true;
         }
-        void add(const DrawCall& call, std::string_view text);
+        void add(const DrawCall& call, std::string_view text) {
+            if (whole && calls.size() < max_calls && texts.size() + text.size() <= max_text_bytes) {
+                calls.push_back(Recorded{call, static_cast<std::uint32_t>(texts.size()),
+                                         static_cast<std::uint32_t>(text.size())});
+                texts += text;
+            } else {
+                whole = false;
+            }
+        }
         std::string_view text_of(const Recorded& r) const {
             return std::string_view(texts.data() + r.text_at, r.text_bytes);
         }

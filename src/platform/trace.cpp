@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace pelzak {
 
@@ -17,25 +18,43 @@ class LineBuilder {
   public:
     void add(char c) { buffer_[size_++] = c; }
     void add(std::string_view s) {
-        for (char c : s.substr(0, max_name))
-            buffer_[size_++] = c;
+        s = s.substr(0, max_name);
+        std::memcpy(buffer_ + size_, s.data(), s.size());
+        size_ += s.size();
     }
     void add_number(long long value) {
+        if (value >= 0 && value < 10) {
+            buffer_[size_++] = static_cast<char>('0' + value);
+            return;
+        }
         size_ = static_cast<std::size_t>(
             std::to_chars(buffer_ + size_, buffer_ + sizeof buffer_, value).ptr - buffer_);
     }
     std::string_view text() const { return {buffer_, size_}; }
 
-    // "MS.UUU NAME ARGS...": the virtual time in milliseconds with three decimals.
+    // "MS.UUU NAME ARGS...": the virtual time in milliseconds with three decimals. Many calls
+    // come at one time, so the time's text is made once for each new time.
     void start(std::string_view name, std::initializer_list<long> args) {
+        static long long last_us = -1;
+        static char time_text[32];
+        static std::size_t time_size = 0;
         const long long us = host().now_us();
-        add_number(us / 1000);
-        const long long micro = us % 1000;
-        add('.');
-        add(static_cast<char>('0' + micro / 100));
-        add(static_cast<char>('0' + micro / 10 % 10));
-        add(static_cast<char>('0' + micro % 10));
-        add(' ');
+        if (us != last_us) {
+            size_ = 0;
+            add_number(us / 1000);
+            const long long micro = us % 1000;
+            add('.');
+            add(static_cast<char>('0' + micro / 100));
+            add(static_cast<char>('0' + micro / 10 % 10));
+            add(static_cast<char>('0' + micro % 10));
+            add(' ');
+            std::memcpy(time_text, buffer_, size_);
+            time_size = size_;
+            last_us = us;
+        } else {
+            std::memcpy(buffer_, time_text, time_size);
+            size_ = time_size;
+        }
         add(name);
         std::size_t count = 0;
         for (long a : args) {

@@ -2,12 +2,6 @@
 
 namespace pelzak::sim {
 
-namespace {
-
-constexpr std::size_t buffer_bytes = 1 << 20;
-
-}  // namespace
-
 OutputFile::OutputFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
     buffer_.reserve(buffer_bytes);
     failed_ = file_ == nullptr;

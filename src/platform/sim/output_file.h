@@ -18,6 +18,16 @@ class OutputFile {
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(std::string_view bytes);
+    // The bytes and a line end.
+    void write_line(std::string_view line) {
+        if (buffer_.size() + line.size() < buffer_bytes) {
+            buffer_.insert(buffer_.end(), line.begin(), line.end());
+            buffer_.push_back('\n');
+            return;
+        }
+        write(line);
+        write("\n");
+    }
     // Replaces bytes already written at offset (a header's sizes, once they are known).
     void rewrite(std::uint64_t offset, std::string_view bytes);
     // Writes what is buffered and closes the file; false when it could not be opened or any
@@ -25,6 +35,8 @@ class OutputFile {
     bool close();
 
   private:
+    static constexpr std::size_t buffer_bytes = 1 << 20;
+
     void flush();
 
     std::FILE* file_;

@@ -46,8 +46,7 @@ void SimHost::trace(std::string_view line) {
     }
     trace_bytes_ += line.size() + 1;
     if (trace_file_) {
-        trace_file_->write(line);
-        trace_file_->write("\n");
+        trace_file_->write_line(line);
     } else {
         trace_.emplace_back(line);
     }
