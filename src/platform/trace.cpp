@@ -23,8 +23,10 @@ class LineBuilder {
         size_ += s.size();
     }
     void add_number(long long value) {
-        if (value >= 0 && value < 10) {
-            buffer_[size_++] = static_cast<char>('0' + value);
+        if (value >= 0 && value < 1000) {  // coordinates, colours, codes: most numbers
+            if (value >= 100) buffer_[size_++] = static_cast<char>('0' + value / 100);
+            if (value >= 10) buffer_[size_++] = static_cast<char>('0' + value / 10 % 10);
+            buffer_[size_++] = static_cast<char>('0' + value % 10);
             return;
         }
         size_ = static_cast<std::size_t>(
