@@ -65,3 +65,6 @@ for which in "$build" ${earlier:+"$earlier"}; do
     run "$name, trace, screen and sound" "$game_ini" "$sim" --script long.txt --trace t.txt \
         --screen s.png --audio a.wav
 done
+run "this build, every file: trace, screen, sound and record" "$game_ini" \
+    "$build/src/platform/sim/pelzak-sim" --script long.txt --trace t.txt --screen s.png \
+    --audio a.wav --record r.pzr
