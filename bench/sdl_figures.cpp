@@ -8,10 +8,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -76,17 +78,21 @@ void report_key_latency(int count) {
     const KeyCode a = XKeysymToKeycode(display, XStringToKeysym("a"));
     std::vector<double> latencies;
     for (int i = 0; i < count; ++i) {
-        // The menu's way of waiting for a key: polls that find nothing, many in a row.
-        const std::int64_t idle_until = the_host->now_us() + 20'000;
-        while (the_host->now_us() < idle_until)
-            key_pressed();
-        const std::int64_t sent = the_host->now_us();
-        fake_key(display, a, True, CurrentTime);
-        fake_key(display, a, False, CurrentTime);
-        XFlush(display);
+        // The menu's way of waiting for a key: polls that find nothing, so the host blocks until
+        // the key, sent from another thread 20 ms later, wakes it.
+        std::atomic<std::int64_t> sent{-1};
+        std::thread typist([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sent.store(the_host->now_us());
+            fake_key(display, a, True, CurrentTime);
+            fake_key(display, a, False, CurrentTime);
+            XFlush(display);
+        });
         while (!key_pressed()) {
         }
-        latencies.push_back((the_host->now_us() - sent) / 1000.0);
+        const std::int64_t arrived = the_host->now_us();
+        typist.join();
+        latencies.push_back((arrived - sent.load()) / 1000.0);
         read_key();
     }
     std::sort(latencies.begin(), latencies.end());
@@ -94,8 +100,47 @@ void report_key_latency(int count) {
     for (double l : latencies)
         total += l;
     std::printf(
-        "key to queue x %d (idle menu polling): mean %.3f ms, median %.3f ms, worst %.3f ms\n",
+        "key to queue x %d (idle menu, blocked): mean %.3f ms, median %.3f ms, worst %.3f ms\n",
         count, total / count, latencies[latencies.size() / 2], latencies.back());
+    XCloseDisplay(display);
+}
+
+// Another window takes the focus, and gives it back a while later from a thread of its own (the
+// program's own thread stands still while its window is away): the time from the window's return
+// to its next frame.
+void report_focus_return(int count) {
+    Display* display = XOpenDisplay(nullptr);
+    const Window window = program_window();
+    if (display == nullptr || window == 0) {
+        std::printf("focus return to frame: no window\n");
+        return;
+    }
+    const Window other =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(display, other);
+    XSync(display, False);
+    std::vector<double> latencies;
+    for (int i = 0; i < count; ++i) {
+        XSetInputFocus(display, other, RevertToParent, CurrentTime);
+        XSync(display, False);
+        std::thread back([display, window] {
+            // Long enough for the host to see that its window went away.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            XSync(display, False);
+        });
+        const std::int64_t returned_before = the_host->returned_us();
+        // The menu's waiting: it stands still while away, then the frame comes.
+        while (the_host->returned_us() == returned_before ||
+               the_host->last_frame_us() < the_host->returned_us())
+            key_pressed();
+        back.join();
+        latencies.push_back((the_host->last_frame_us() - the_host->returned_us()) / 1000.0);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("focus return to next frame x %d: median %.3f ms, worst %.3f ms\n", count,
+                latencies[latencies.size() / 2], latencies.back());
+    XDestroyWindow(display, other);
     XCloseDisplay(display);
 }
 
@@ -110,6 +155,7 @@ void figures() {
         key_pressed();
     std::printf("start to first frame (from main): %.1f ms\n", since_start_us() / 1000.0);
     report_key_latency(100);
+    report_focus_return(10);
     report_delays(50, 100);
     report_delays(450, 100);
     end_program(0);
@@ -119,6 +165,7 @@ void figures() {
 
 int main() {
     started = std::chrono::steady_clock::now();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
     sdl::SdlHost host;
     the_host = &host;
     return run_program(host, figures);

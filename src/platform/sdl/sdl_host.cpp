@@ -20,6 +20,11 @@ constexpr std::int64_t pump_interval_us = 250;
 constexpr std::int64_t final_sleep_us = 1'500;
 // Where no window exists (the text screen), a rest is a plain sleep of this length.
 constexpr std::int64_t windowless_rest_us = 10'000;
+// SDL's X11 driver hands a focus change on only at a pump 200 ms after it came, never from
+// within a wait: an idle wait there ends this often, so that the window's going away and coming
+// back are seen (one wake-up a second in an idle menu). While away, more often.
+constexpr int focus_pump_ms = 1'000;
+constexpr int away_check_ms = 100;
 // The event the signals' thread sends to wake a wait in SDL.
 constexpr Uint32 wake_event = SDL_USEREVENT;
 
@@ -178,9 +183,9 @@ void SdlHost::set_away(bool focus_lost, bool minimized) {
 
 void SdlHost::stay_while_away() {
     while (away_ && video_) {
+        // The wait ends now and then to let the return through (see focus_pump_ms).
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) return;
-        handle(event);
+        if (SDL_WaitEventTimeout(&event, away_check_ms) != 0) handle(event);
         pump();
     }
 }
@@ -313,6 +318,7 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     shown_anything_ = true;
     window_dirty_ = false;
     ++frames_presented_;
+    last_frame_us_ = done;
     if (first_drawing_us_ < 0 && screen_->generation > 1) first_drawing_us_ = done;
 }
 
@@ -348,10 +354,12 @@ void SdlHost::block_until(std::int64_t time_us) {
         clock_.sleep_until(std::min(time_us, now + windowless_rest_us));
         return;
     }
-    int timeout_ms = -1;  // SDL_WaitEventTimeout's "no end"
+    // SDL_WaitEventTimeout's "no end", except where the driver holds focus changes back.
+    int timeout_ms = video_->focus_changes_need_pumps() ? focus_pump_ms : -1;
     if (time_us != INT64_MAX) {
         if (time_us <= now) return;
         timeout_ms = static_cast<int>(std::min<std::int64_t>((time_us - now) / 1000, 1'000'000));
+        if (video_->focus_changes_need_pumps()) timeout_ms = std::min(timeout_ms, focus_pump_ms);
         if (timeout_ms == 0) {
             clock_.sleep_until(time_us);
             return;

@@ -57,8 +57,9 @@ class SdlHost final : public Host {
     // and how many frames have been presented.
     std::int64_t first_drawing_us() const { return first_drawing_us_; }
     std::uint64_t frames_presented() const { return frames_presented_; }
-    // When the window last came back from away (-1 never), on the real clock.
+    // When the window last came back from away (-1 never), and when the last frame was done.
     std::int64_t returned_us() const { return returned_us_; }
+    std::int64_t last_frame_us() const { return last_frame_us_; }
 
     // Where the window was, as the run left it (the start's placement where none opened).
     WindowPlacement window_placement();
@@ -114,6 +115,7 @@ class SdlHost final : public Host {
     bool minimized_ = false;
     bool away_ = false;
     std::int64_t returned_us_ = -1;
+    std::int64_t last_frame_us_ = -1;
     WindowPlacement placement_;
     DisplayProblem display_problem_;
     std::string text_written_;

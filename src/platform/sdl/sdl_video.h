@@ -48,6 +48,9 @@ class SdlVideo {
     void present(const Screen& screen, PointerView pointer, bool whole);
     void toggle_fullscreen();
     void raise();
+    // Whether the window system's focus changes reach the program only when SDL is asked for
+    // its events again, some time after they came (SDL's X11 driver).
+    bool focus_changes_need_pumps() const { return x_display_ != nullptr; }
     // Called on every window event: keeps the window's own size and position.
     void window_changed();
     WindowPlacement placement();
