@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
+#include "support/null_platform.h"
 #include "support/run_with.h"
 
 namespace pelzak {
@@ -27,61 +28,65 @@ void action_c() {
 
 struct EndCase {
     const char* name;
-    const char* script;
+    InputEvent::Kind input;  // a key (none), Ctrl-Break or the window's close, 10 ms in
     std::function<void()> end;
     int status;
     std::string text;
 };
 
-class EveryEnd : public ::testing::TestWithParam<EndCase> {};
+class EveryEnd : public test::NullPlatform, public ::testing::WithParamInterface<EndCase> {};
 
 // Whatever ends the program, the end-of-program actions run once each, the last registered
 // first, and the status and the text screen say why.
 TEST_P(EveryEnd, RunsTheActionsLastFirstAndReportsTheStatus) {
-    GameDir dir;
     const EndCase& c = GetParam();
+    if (c.input != InputEvent::Kind::key) {
+        InputEvent event;
+        event.kind = c.input;
+        host.push(event, 10'000);
+    }
     order.clear();
-    const auto run = run_with(c.script, [&c] {
+    const int status = run([&c] {
         add_exit_action(action_a);
         add_exit_action(action_b);
         add_exit_action(action_c);
         c.end();
     });
     EXPECT_EQ(order, "CBA");
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.text, c.text);
-    EXPECT_EQ(run.trace.back().substr(run.trace.back().find(' ') + 1),
-              "exit " + std::to_string(c.status));
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(host.text(), c.text);
+    EXPECT_EQ(calls().back(), "exit " + std::to_string(c.status));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EveryEnd,
-    ::testing::Values(EndCase{"normal", "", [] {}, 0, ""},
-                      EndCase{"run_time_error", "",
-                              [] {
-                                  run_time_error(2, {0x0002, 0x001A});
-                              },
-                              2, "Runtime error 002 at 0002:001A.\r\n"},
-                      EndCase{"bad_number", "",
-                              [] {
-                                  run_time_error(106, {0xBEEF, 0x0F00});
-                              },
-                              106, "Runtime error 106 at BEEF:0F00.\r\n"},
-                      EndCase{"device_error", "",
-                              [] {
-                                  run_time_error(152, {0x0002, 0x0003});
-                              },
-                              152, "Runtime error 152 at 0002:0003.\r\n"},
-                      EndCase{"graphics_not_initialised", "", [] { line(0, 0, 1, 1); }, 1,
-                              "BGI Error: Graphics not initialized (use InitGraph)\r\n"},
-                      EndCase{"ctrl_break", "key Ctrl+Break\n", [] { read_key(); }, 255, "^C\r\n"},
-                      EndCase{"window_closed", "wait 10\nclose\n",
-                              [] {
-                                  delay_ms(50);
-                                  read_key();
-                              },
-                              0, ""},
-                      EndCase{"script_used_up", "", [] { read_key(); }, 124, ""}),
+    ::testing::Values(
+        EndCase{"normal", InputEvent::Kind::key, [] {}, 0, ""},
+        EndCase{"run_time_error", InputEvent::Kind::key,
+                [] {
+                    run_time_error(2, {0x0002, 0x001A});
+                },
+                2, "Runtime error 002 at 0002:001A.\r\n"},
+        EndCase{"bad_number", InputEvent::Kind::key,
+                [] {
+                    run_time_error(106, {0xBEEF, 0x0F00});
+                },
+                106, "Runtime error 106 at BEEF:0F00.\r\n"},
+        EndCase{"device_error", InputEvent::Kind::key,
+                [] {
+                    run_time_error(152, {0x0002, 0x0003});
+                },
+                152, "Runtime error 152 at 0002:0003.\r\n"},
+        EndCase{"graphics_not_initialised", InputEvent::Kind::key, [] { line(0, 0, 1, 1); }, 1,
+                "BGI Error: Graphics not initialized (use InitGraph)\r\n"},
+        EndCase{"ctrl_break", InputEvent::Kind::ctrl_break, [] { read_key(); }, 255, "^C\r\n"},
+        EndCase{"window_closed", InputEvent::Kind::close,
+                [] {
+                    delay_ms(50);
+                    read_key();
+                },
+                0, ""},
+        EndCase{"input_used_up", InputEvent::Kind::key, [] { read_key(); }, 124, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GraphicsSwitch, OnlyTheExactWordsStartAndStopDoAnything) {
@@ -101,22 +106,20 @@ TEST(GraphicsSwitch, OnlyTheExactWordsStartAndStopDoAnything) {
     EXPECT_EQ(run.trace[3], "0.000 exit 0");
 }
 
-TEST(GraphicsMode, LeavingItKeepsTheLastPictureAndReturnsToTextMode) {
-    GameDir dir;
-    int mode_before = 0, mode_during = 0, mode_after = 0;
-    const auto run = run_with("", [&] {
-        mode_before = bios_video_mode();
-        graphics_switch("start");
-        mode_during = bios_video_mode();
-        setcolor(14);
-        line(0, 5, 639, 5);
-        graphics_switch("stop");
-        mode_after = bios_video_mode();
-    });
+using GraphicsMode = test::NullPlatform;
+
+TEST_F(GraphicsMode, LeavingItKeepsTheLastPictureAndReturnsToTextMode) {
+    const int mode_before = bios_video_mode();
+    start_graphics();
+    const int mode_during = bios_video_mode();
+    setcolor(14);
+    line(0, 5, 639, 5);
+    closegraph();
+    const int mode_after = bios_video_mode();
     EXPECT_EQ(mode_before, 0x03);
     EXPECT_EQ(mode_during, 0x12);
     EXPECT_EQ(mode_after, 0x03);
-    EXPECT_EQ(run.pixel(320, 5), 14);
+    EXPECT_EQ(pixel(320, 5), 14);
 }
 
 }  // namespace
