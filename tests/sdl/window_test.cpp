@@ -514,7 +514,12 @@ TEST_F(Window, UnderWaylandStartsShowsTheMenuAndEnds) {
     ASSERT_EQ(x_->run("xdotool mousemove 1590 1190"), 0);
     GameDir dir;
     dir.write("pelzak.ini", default_settings);
-    GameProcess game(PELZAK_BINARY, dir.path(), "", {}, wayland.environment());
+    // Under the sanitizers: the Wayland client libraries and libdecor's plugins keep their
+    // allocations to the end, partly in libraries already unloaded, which a suppression cannot
+    // name; the program's own leaks are looked for by the X11 tests.
+    std::vector<std::string> environment = wayland.environment();
+    environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    GameProcess game(PELZAK_BINARY, dir.path(), "", {}, environment);
     const sim::SimRun menu = simulate(default_settings, "").run;
     bool shown = false;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -527,7 +532,7 @@ TEST_F(Window, UnderWaylandStartsShowsTheMenuAndEnds) {
     EXPECT_TRUE(shown) << "the menu is not on Weston's output; the program said: " << game.errors();
     EXPECT_EQ(game.wait_exit(0), std::nullopt) << game.output();
     kill(game.pid(), SIGTERM);
-    EXPECT_EQ(game.wait_exit(10'000), 0);
+    EXPECT_EQ(game.wait_exit(10'000), 0) << game.errors();
     EXPECT_EQ(game.output(), "");
     EXPECT_TRUE(dir.exists("config/pelzak/window.conf"));
 }
