@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string_view>
+
+#include "platform/sdl/whole_number.h"
 
 #ifndef PELZAK_VERSION
 #define PELZAK_VERSION "unknown"
@@ -12,15 +13,6 @@
 namespace pelzak::sdl {
 
 namespace {
-
-// A whole number in [low, high] written in decimal and nothing else.
-std::optional<int> whole_number(std::string_view text, int low, int high) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
 
 using Apply = std::string (*)(CommandLine& c, const std::string& value);
 

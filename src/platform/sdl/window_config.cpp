@@ -1,11 +1,11 @@
 #include "platform/sdl/window_config.h"
 
-#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "platform/sdl/game_folder.h"
+#include "platform/sdl/whole_number.h"
 
 namespace pelzak::sdl {
 
@@ -14,14 +14,6 @@ namespace {
 constexpr std::size_t largest_file = 64 * 1024;  // anything bigger is not this file
 constexpr int largest_side = 32'768;
 constexpr int farthest_position = 1'000'000;
-
-std::optional<int> number(std::string_view text, int low, int high) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
 
 std::optional<bool> yes_no(std::string_view text) {
     if (text == "yes") return true;
@@ -51,12 +43,12 @@ WindowConfig parse_window_config(const std::string& text) {
         if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
         const std::string_view key = trimmed(std::string_view(line).substr(0, equals));
         const std::string_view value = trimmed(std::string_view(line).substr(equals + 1));
-        if (key == "width") width = number(value, 640, largest_side);
-        if (key == "height") height = number(value, 480, largest_side);
-        if (key == "x") c.x = number(value, -farthest_position, farthest_position);
-        if (key == "y") c.y = number(value, -farthest_position, farthest_position);
+        if (key == "width") width = whole_number(value, 640, largest_side);
+        if (key == "height") height = whole_number(value, 480, largest_side);
+        if (key == "x") c.x = whole_number(value, -farthest_position, farthest_position);
+        if (key == "y") c.y = whole_number(value, -farthest_position, farthest_position);
         if (key == "fullscreen") c.fullscreen = yes_no(value).value_or(c.fullscreen);
-        if (key == "volume") c.volume = number(value, 0, 100).value_or(c.volume);
+        if (key == "volume") c.volume = whole_number(value, 0, 100).value_or(c.volume);
         if (key == "sound") c.sound = yes_no(value).value_or(c.sound);
         if (key == "pause-when-away") c.pause_when_away = yes_no(value).value_or(c.pause_when_away);
     }
