@@ -4,7 +4,8 @@
 // that the whole browser spends while the main menu waits for input, beside the same browser
 // showing a blank page for the same time.
 //
-//   node bench/web_page_bench.js [--page DIR] [--loads N] [--idle-seconds S] [--engine NAME|both]
+//   node bench/web_page_bench.js [--page DIR] [--loads N] [--idle-seconds S] [--rounds R]
+//                                [--engine chromium|firefox|both]
 //
 // DIR defaults to build-web/page (tools/build-web). Uses the page test's drivers from tests/web
 // (PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web). A load is timed from the navigation's
@@ -12,7 +13,8 @@
 // (window.pelzak.firstShownMs): cold in a new context each time (nothing cached), then reloads
 // of one context whose service worker holds the page. The idle CPU is the user and system time
 // of every process of the browser (/proc/PID/stat of the benchmark's child processes and theirs)
-// per second of wall time, over S seconds with one tab open.
+// per second of wall time, over S seconds with one tab open: R times the menu and R times a blank
+// page, in turns, each figure the median of its R.
 
 const fs = require('fs');
 const path = require('path');
@@ -28,6 +30,7 @@ function option(name, fallback) {
 const pageDir = path.resolve(option('--page', path.join(repo, 'build-web', 'page')));
 const loads = Number(option('--loads', '10'));
 const idleSeconds = Number(option('--idle-seconds', '10'));
+const rounds = Number(option('--rounds', '3'));
 const engineChoice = option('--engine', 'both');
 const paths = { chromium: process.env.CHROMIUM || '/usr/bin/chromium',
                 firefox: process.env.FIREFOX || '/usr/bin/firefox-esr' };
@@ -110,7 +113,7 @@ async function measure(engineName, server) {
       const p = await c.newPage();
       await p.goto(url);
       await ready(p);
-      await new Promise((resolve) => setTimeout(resolve, 2000));  // start-up work settles
+      await new Promise((resolve) => setTimeout(resolve, 3000));  // start-up work settles
       const before = descendants();
       const began = Date.now();
       await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
@@ -119,8 +122,19 @@ async function measure(engineName, server) {
       await c.close();
       return 100 * cpu / wall;
     };
-    out.menu = await idle(server.url, (p) => p.waitFor(() => window.pelzak && window.pelzak.idle, null, 30000));
-    out.blank = await idle('about:blank', async () => {});
+    // Menu and blank page in turns, the median of each: the browser's own background work comes
+    // and goes. The menu once the offline copy is stored: the worker's first fill is not the
+    // menu's cost.
+    const menu = [];
+    const blank = [];
+    for (let i = 0; i < rounds; i++) {
+      menu.push(await idle(server.url, (p) => p.waitFor(() => window.pelzak && window.pelzak.idle &&
+                                                                window.pelzak.worker === 'ready', null, 30000)));
+      blank.push(await idle('about:blank', async () => {}));
+    }
+    const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+    out.menu = median(menu);
+    out.blank = median(blank);
   } finally {
     await engine.close();
   }
@@ -135,7 +149,7 @@ async function main() {
       const r = await measure(name, server);
       console.log(`${r.name}: load to first frame, cold (${loads} loads): ${r.cold}`);
       console.log(`${r.name}: load to first frame from the service worker's cache: ${r.cached}`);
-      console.log(`${r.name}: idle over ${idleSeconds} s, the whole browser: main menu ${r.menu.toFixed(2)} % ` +
+      console.log(`${r.name}: idle, ${rounds} × ${idleSeconds} s, the whole browser: main menu ${r.menu.toFixed(2)} % ` +
                   `of one core, blank page ${r.blank.toFixed(2)} %, difference ${(r.menu - r.blank).toFixed(2)} %`);
     }
   } finally {

@@ -165,10 +165,20 @@
   }
 
   // The keys stay the game's: the field holds the focus, so that text from input methods,
-  // compose sequences and on-screen keyboards arrives as well.
-  function focusGame() {
-    if (!state.ended && !state.elsewhere) typing.focus({ preventScroll: true });
+  // compose sequences and on-screen keyboards arrives as well. It holds one character, always
+  // selected: typed text replaces the selection, a Backspace has something to delete, and the
+  // field shows no caret, whose blinking would wake the browser twice a second.
+  const placeholder = '-';
+  function resetField() {
+    if (typing.value !== placeholder) typing.value = placeholder;
+    typing.setSelectionRange(0, placeholder.length);
   }
+  function focusGame() {
+    if (state.ended || state.elsewhere) return;
+    typing.focus({ preventScroll: true });
+    resetField();
+  }
+  typing.addEventListener('focus', resetField);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   canvas.addEventListener('mousedown', focusGame);
   window.addEventListener('focus', focusGame);
@@ -191,14 +201,14 @@
   });
   typing.addEventListener('compositionend', (e) => {
     hostText(e.data || '');
-    typing.value = '';
+    resetField();
   });
   typing.addEventListener('input', (e) => {
     if (e.isComposing) return;
     // Text that came without a beforeinput the page could cancel (execCommand, older engines);
-    // after a composition the field is empty already.
-    if (e.inputType !== 'insertCompositionText' && typing.value !== '') hostText(typing.value);
-    typing.value = '';
+    // a composition's text went in at its end.
+    if (e.inputType !== 'insertCompositionText') hostText(typing.value.replace(placeholder, ''));
+    resetField();
   });
 
   // ---- Touch: a tap is a left click at its point, a tap of two fingers a right click, a swipe

@@ -273,11 +273,16 @@ test('first visit: the main screen, the default file stored, the field for typin
     expectEqual(await readStore(page), defaultSettings, 'stored file');
     const shown = await page.evaluate(() => ({
       focus: document.activeElement.id,
+      selected: document.activeElement.selectionStart === 0 &&
+                document.activeElement.selectionEnd === document.activeElement.value.length &&
+                document.activeElement.value.length > 0,
       lang: document.documentElement.lang,
       translate: document.documentElement.getAttribute('translate'),
       touchButtons: getComputedStyle(document.getElementById('key-enter')).display,
     }));
     expectEqual(shown.focus, 'typing', 'focus');
+    // No caret: its blinking would keep the idle page busy.
+    expect(shown.selected, 'the field\'s text is selected whole');
     expectEqual(shown.lang, 'pl', 'the page\'s language');
     expectEqual(shown.translate, 'no', 'translate');
     expectEqual(shown.touchButtons, 'none', 'the touch buttons without touch');
@@ -460,7 +465,12 @@ test('every way of typing: keys, text as input (insertText), a composition, a ch
     expectEqual(want.settings, settingsFile('Tak', 1, 1, '\xbd\xa2\x88w \x9do\x98', 1), "the simulator's file");
     expectEqual(await readStore(page), want.settings, 'stored file');
     expectScreen(await readCanvas(page), want.screen, 'after the name entry');
-    expectEqual(await page.evaluate(() => document.getElementById('typing').value), '', 'the field after typing');
+    const field = await page.evaluate(() => {
+      const f = document.getElementById('typing');
+      return { value: f.value, selected: f.selectionStart === 0 && f.selectionEnd === f.value.length };
+    });
+    expect(!/[\u017b\u00f3\u0142w\u0141o\u015b]/.test(field.value) && field.selected,
+           `the field after typing: ${JSON.stringify(field)}`);
   } finally {
     await close();
   }
