@@ -251,8 +251,13 @@ std::variant<Replay, ReplayError> parse_replay(std::string_view text) {
         if (ended) return fail("text after the recording's end");
         if (w[0] == "program") {
             if (w.size() < 2 || !r.program.empty()) return fail("a bad program line");
-            const std::size_t from = line.find(w[1]);
-            r.program = std::string(line.substr(from, line.find_last_not_of(' ') + 1 - from));
+            for (std::size_t i = 1; i < w.size(); ++i) {
+                for (const char c : w[i]) {
+                    if (c < 33 || c > 126) return fail("a bad program line");
+                }
+                if (i > 1) r.program += ' ';
+                r.program += w[i];
+            }
         } else if (w[0] == "mouse" && w.size() == 2 && !have_mouse &&
                    (w[1] == "yes" || w[1] == "no")) {
             r.mouse = w[1] == "yes";
