@@ -33,7 +33,8 @@
     ended: false,
     status: null,
     elsewhere: false,     // the game runs in another tab
-    fit: null,            // how the picture is shown: { factor, whole, backing }
+    fit: null,            // how the picture is shown: { factor, whole, backing, ratio } and for
+                          // which viewport (width, height)
     touch: false,         // the on-screen buttons are shown
     picture,              // the program's picture, unscaled
     worker: null,         // the offline copy's state: 'registered', 'ready' or an error
@@ -92,7 +93,7 @@
       : { left: '0', top: roomH / ratio + 'px', width: w + 'px', height: barSize + 'px' });
     // Input methods show their candidates near the field: keep it at the picture's corner.
     Object.assign(typing.style, { left: left / ratio + 'px', top: top / ratio + 'px' });
-    state.fit = { factor, whole: useWhole, backing, ratio };
+    state.fit = { factor, whole: useWhole, backing, ratio, width: w, height: h };
     showPicture(0, 0, 640, 480);
   }
 

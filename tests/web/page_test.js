@@ -611,7 +611,9 @@ test('the picture fills the viewport: whole factors where they fit, sharp biline
     try {
       for (const v of sized) {
         await page.resize(v.w, v.h);
-        await page.waitFor(([w, h]) => window.innerWidth === w && window.innerHeight === h, [v.w, v.h], timeoutMs);
+        // The page fits the picture at the resize event, which may come a frame after the size.
+        await page.waitFor(([w, h]) => window.pelzak.fit.width === w && window.pelzak.fit.height === h,
+                           [v.w, v.h], timeoutMs);
         await checkFit(page, v);
       }
     } finally {
