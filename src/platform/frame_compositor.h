@@ -10,17 +10,10 @@
 
 #include "platform/host.h"
 #include "platform/pixel_rect.h"
+#include "platform/pointer_view.h"
 #include "platform/screen_changes.h"
 
 namespace pelzak {
-
-// The arrow as a host shows it: where the driver has it, and whether it is drawn at all.
-struct PointerView {
-    bool visible = false;
-    int x = 0;  // on the 640 × 480 surface
-    int y = 0;
-    bool operator==(const PointerView&) const = default;
-};
 
 // The arrow's box on the surface, cut at the surface's edges; empty while it is hidden.
 PixelRect arrow_box(PointerView pointer);

@@ -37,7 +37,10 @@ std::uint8_t read_key() {
             if (code == 0) k.pending_scan = entry.scan;
             break;
         }
-        // Waiting for a key is waiting for input and nothing else.
+        // Waiting for a key is waiting for input and nothing else; no button poll comes, so
+        // input held back for one goes first.
+        m.input.stop_holding();
+        if (drain_input()) continue;
         set_poll_site(poll_site_read_key);
         end_drawing_pass();
         m.host->poll(true);

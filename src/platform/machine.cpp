@@ -32,8 +32,10 @@ void update_pointer() {
 bool drain_input() {
     Machine& m = machine();
     InputEvent e;
+    while (m.host->take_event(e))
+        m.input.add(e);
     bool any = false;
-    while (m.host->take_event(e)) {
+    while (m.input.next(e)) {
         any = true;
         switch (e.kind) {
             case InputEvent::Kind::key:
@@ -59,16 +61,28 @@ bool drain_input() {
     return any;
 }
 
-void poll_host(int which) {
+void poll_host(int which, bool take_input) {
     Machine& m = machine();
     std::vector<int>& round = m.polls_since_work;
     if (m.busy) round.clear();
     m.busy = false;
-    const bool idle = std::find(round.begin(), round.end(), which) != round.end();
+    bool idle = std::find(round.begin(), round.end(), which) != round.end();
     if (!idle) round.push_back(which);
+    if (idle && !m.input.empty()) {
+        // Input waits to be handed over: the program has something to see. Input held back for
+        // a poll that a whole round went by without goes now.
+        if (m.input.holding()) m.input.stop_holding();
+        idle = false;
+    }
     set_poll_site(which);
     end_drawing_pass();
     m.host->poll(idle);
+    if (!take_input) return;
+    if (which >= poll_mouse_buttons(0)) {
+        m.input.before_button_poll(static_cast<std::uint8_t>(which - poll_mouse_buttons(0)));
+    } else {
+        m.input.before_other_poll();
+    }
     if (drain_input()) round.clear();  // the program gets a whole round to see the input
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/input_handover.h"
 #include "platform/process.h"
 
 namespace pelzak {
@@ -46,6 +47,7 @@ struct Machine {
     GraphicsState graphics;
     KeyboardState keyboard;
     MouseState mouse;
+    InputHandover input;
     std::uint32_t random_seed = 0;
     std::uint8_t video_mode = 0x03;
     std::vector<ExitAction> exit_actions;
@@ -74,12 +76,14 @@ inline constexpr int poll_mouse_buttons(std::uint8_t mask) {
     return 0x100 + mask;
 }
 
-// A poll of the keyboard or the pointer: tells the host whether the program is idle, then takes
-// the input that came. The program is idle when it repeats a poll with nothing but polls and no
-// input since: it has gone once round a loop that found nothing to do.
-void poll_host(int which);
-// Takes the input that the host gathered (keys queued, pointer moved, break noted, close);
-// true when there was any.
+// A poll of the keyboard or the pointer: tells the host whether the program is idle, then, with
+// take_input, hands over the input that came. The program is idle when it repeats a poll with
+// nothing but polls and no input since: it has gone once round a loop that found nothing to do.
+// A program that has input waiting in the hand-over is not idle; input held back there for a
+// poll that a whole round went by without (see InputHandover) goes to it.
+void poll_host(int which, bool take_input = true);
+// Takes the input that the host gathered and hands over what the program may have now (keys
+// queued, pointer moved, buttons changed, break noted, close); true when any was handed over.
 bool drain_input();
 // Brings the pointer fields of the screen up to date with the driver.
 void update_pointer();

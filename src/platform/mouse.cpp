@@ -16,9 +16,11 @@ MouseState& driver() {
     return machine().mouse;
 }
 
-// Function 3 is a poll: the pointer is read fresh at every call.
+// Function 3 is a poll: the pointer is read fresh at every call, except that the y coordinate
+// is the one that goes with the x read before it. The program reads x, then y: input that comes
+// between the two waits for the next poll, so a fast move never pairs an old x with a new y.
 void query_driver(int which) {
-    poll_host(which);
+    poll_host(which, which != poll_mouse_y);
 }
 
 bool in_text_mode() {
@@ -83,6 +85,7 @@ std::uint16_t mouse_y() {
 
 bool mouse_buttons_are(std::uint8_t mask) {
     query_driver(poll_mouse_buttons(mask));
+    machine().input.buttons_read(mask);
     return (driver().buttons & 0xFF) == mask;
 }
 

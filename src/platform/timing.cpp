@@ -12,6 +12,7 @@ void delay_ms(std::uint16_t n) {
     end_drawing_pass();
     Host& h = host();
     h.wait_until(h.now_us() + std::int64_t{n} * 1000);
+    machine().input.before_other_poll();
     drain_input();
 }
 

@@ -95,11 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"both", {left_button, left_button | right_button}, false, false, true},
         ButtonCase{
             "left_and_middle", {left_button, left_button | middle_button}, false, false, false},
-        ButtonCase{"right_after_both",
+        // A click at the same instant: the tests see it down first.
+        ButtonCase{"left_clicked_with_right_pressed",
                    {left_button, left_button | right_button, right_button},
                    false,
-                   true,
-                   false}),
+                   false,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Mouse, PositionIsInCharacterCellsInTextModeAndPixelsInGraphicsMode) {
@@ -136,6 +137,24 @@ TEST_F(Mouse, PositionStaysOnTheSurface) {
     const int y = mouse_y();
     EXPECT_EQ(x, 639);
     EXPECT_EQ(y, 0);
+}
+
+// The program reads x, then y: a move that comes between the two reads waits for the next
+// poll, so the y read goes with the x read before it.
+TEST_F(Mouse, XAndYAreReadAsOnePair) {
+    move_to(100, 100);
+    mouse_start_up();
+    start_graphics();
+    delay_ms(1);
+    settle();
+    std::vector<int> read;
+    read.push_back(mouse_x());
+    move_to(300, 400);
+    read.push_back(mouse_y());
+    settle();
+    read.push_back(mouse_x());
+    read.push_back(mouse_y());
+    EXPECT_EQ(read, (std::vector<int>{100, 100, 300, 400}));
 }
 
 TEST_F(Mouse, DriverSetPositionAndRangesConvertInTextMode) {

@@ -28,14 +28,6 @@ constexpr int away_check_ms = 100;
 // The event the signals' thread sends to wake a wait in SDL.
 constexpr Uint32 wake_event = SDL_USEREVENT;
 
-InputEvent pointer_event(int x, int y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::pointer;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
 }  // namespace
 
 SdlLibrary::SdlLibrary() {
@@ -108,7 +100,8 @@ bool SdlHost::open_display() {
     refresh_us_ = video_->refresh_us();
     window_dirty_ = true;
     shown_anything_ = false;
-    pointer_inside_ = (SDL_GetWindowFlags(SDL_GetMouseFocus()) & SDL_WINDOW_MOUSE_FOCUS) != 0;
+    input_.set_pointer_inside((SDL_GetWindowFlags(SDL_GetMouseFocus()) & SDL_WINDOW_MOUSE_FOCUS) !=
+                              0);
     return true;
 }
 
@@ -120,7 +113,7 @@ WindowPlacement SdlHost::window_placement() {
 void SdlHost::close_display() {
     if (video_) placement_ = video_->placement();
     video_.reset();
-    pointer_inside_ = false;
+    input_.set_pointer_inside(false);
 }
 
 void SdlHost::text_out(std::string_view bytes) {
@@ -129,19 +122,10 @@ void SdlHost::text_out(std::string_view bytes) {
     std::fflush(stdout);
 }
 
-bool SdlHost::take_event(InputEvent& event) {
-    if (events_.empty()) return false;
-    event = events_.front();
-    events_.pop_front();
-    return true;
-}
-
 bool SdlHost::pump() {
-    const std::size_t before = events_.size();
+    const std::size_t before = input_.size();
     if (signals_.take_interrupt()) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::ctrl_break;
-        push(e);
+        input_.push_ctrl_break();
         set_away(false, false);  // Ctrl+C in the terminal: the program must run to end
     }
     if (signals_.take_terminate()) closing_ = true;
@@ -152,15 +136,15 @@ bool SdlHost::pump() {
             handle(event);
     }
     if (closing_) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::close;
-        push(e);
+        input_.push_close();
         closing_ = false;
         // Whatever the program does before its end runs on time.
         options_.pause_when_away = false;
         set_away(false, false);
     }
-    return events_.size() != before;
+    if (input_.size() == before) return false;
+    audio_.input_came();  // a tone may follow the input: the sound device gets ready
+    return true;
 }
 
 void SdlHost::set_away(bool focus_lost, bool minimized) {
@@ -204,12 +188,12 @@ void SdlHost::handle(const SDL_Event& event) {
             KeyOutput out;
             keys_.feed(event, out);
             for (const InputEvent& e : out.events)
-                push(e);
+                input_.push(e);
             if (out.toggle_fullscreen) video_->toggle_fullscreen();
             break;
         }
         case SDL_MOUSEMOTION:
-            pointer_inside_ = true;
+            input_.set_pointer_inside(true);
             move_pointer(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -220,10 +204,10 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_ENTER:
-                    pointer_inside_ = true;
+                    input_.set_pointer_inside(true);
                     break;
                 case SDL_WINDOWEVENT_LEAVE:
-                    pointer_inside_ = false;
+                    input_.set_pointer_inside(false);
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     closing_ = true;
@@ -266,38 +250,17 @@ void SdlHost::move_pointer(int window_x, int window_y) {
     int x = 0;
     int y = 0;
     video_->surface_point(window_x, window_y, x, y);
-    if (x == pointer_x_ && y == pointer_y_) return;
-    pointer_x_ = x;
-    pointer_y_ = y;
-    push(pointer_event(x, y));
+    input_.move_pointer(x, y);
 }
 
 void SdlHost::set_button(std::uint8_t button, bool down) {
-    // The driver's mask: left 1, right 2, middle 4.
-    std::uint8_t bit = 0;
-    if (button == SDL_BUTTON_LEFT) bit = 1;
-    if (button == SDL_BUTTON_RIGHT) bit = 2;
-    if (button == SDL_BUTTON_MIDDLE) bit = 4;
-    if (bit == 0) return;
-    const std::uint8_t buttons = down ? (buttons_ | bit) : (buttons_ & ~bit);
-    if (buttons == buttons_) return;
-    buttons_ = buttons;
-    InputEvent e;
-    e.kind = InputEvent::Kind::buttons;
-    e.buttons = buttons_;
-    push(e);
-}
-
-PointerView SdlHost::pointer_view() const {
-    PointerView p;
-    p.visible = screen_->pointer_visible && pointer_inside_;
-    p.x = screen_->pointer_x;
-    p.y = screen_->pointer_y;
-    return p;
+    if (button == SDL_BUTTON_LEFT) input_.set_button(button_bit_left, down);
+    if (button == SDL_BUTTON_RIGHT) input_.set_button(button_bit_right, down);
+    if (button == SDL_BUTTON_MIDDLE) input_.set_button(button_bit_middle, down);
 }
 
 bool SdlHost::screen_changed() const {
-    const PointerView p = pointer_view();
+    const PointerView p = input_.pointer_view(*screen_);
     const bool pointer_moved = p.visible != shown_pointer_.visible ||
                                (p.visible && (p.x != shown_pointer_.x || p.y != shown_pointer_.y));
     return window_dirty_ || !shown_anything_ || screen_->generation != shown_generation_ ||
@@ -308,7 +271,7 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     if (!video_ || screen_ == nullptr || !screen_changed()) return;
     if (now - last_present_us_ < refresh_us_) return;  // one frame per refresh at most
     if (now + present_cost_us_ > deadline_us) return;  // the wait keeps its length
-    const PointerView pointer = pointer_view();
+    const PointerView pointer = input_.pointer_view(*screen_);
     video_->present(*screen_, pointer, window_dirty_ || !shown_anything_);
     const std::int64_t done = clock_.now_us();
     present_cost_us_ = done - now;
@@ -339,7 +302,7 @@ void SdlHost::poll(bool idle) {
     }
     stay_while_away();
     present_if_due(clock_.now_us(), INT64_MAX);
-    if (!idle || found || !events_.empty()) {
+    if (!idle || found || !input_.empty()) {
         empty_polls_ = 0;
         return;
     }
@@ -378,9 +341,7 @@ void SdlHost::wait_until(std::int64_t deadline_us) {
         std::int64_t now = clock_.now_us();
         last_pump_us_ = now;
         // Closing the window ends the program at once, whatever it waited for.
-        if (std::any_of(events_.begin(), events_.end(),
-                        [](const InputEvent& e) { return e.kind == InputEvent::Kind::close; }))
-            return;
+        if (input_.close_waiting()) return;
         present_if_due(now, deadline_us);
         now = clock_.now_us();
         if (now >= deadline_us) return;

@@ -5,11 +5,11 @@
 #include <SDL_events.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "platform/host.h"
+#include "platform/input_queue.h"
 #include "platform/sdl/key_translator.h"
 #include "platform/sdl/player_message.h"
 #include "platform/sdl/sdl_audio.h"
@@ -46,7 +46,7 @@ class SdlHost final : public Host {
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override;
+    bool take_event(InputEvent& event) override { return input_.take(event); }
     bool open_display() override;
     void close_display() override;
     bool has_mouse() override { return true; }
@@ -76,14 +76,8 @@ class SdlHost final : public Host {
     void stay_while_away();
     void set_away(bool focus_lost, bool minimized);
     void handle(const SDL_Event& event);
-    // Input for the program; a tone may follow it, so the sound device gets ready too.
-    void push(const InputEvent& event) {
-        events_.push_back(event);
-        audio_.input_came();
-    }
     void move_pointer(int window_x, int window_y);
     void set_button(std::uint8_t button, bool down);
-    PointerView pointer_view() const;
     // Presents the screen if it changed and a refresh has passed since the last frame; not when
     // the frame would run past deadline_us.
     void present_if_due(std::int64_t now, std::int64_t deadline_us);
@@ -98,14 +92,9 @@ class SdlHost final : public Host {
     SdlAudio audio_;
     std::unique_ptr<SdlVideo> video_;
     KeyTranslator keys_;
-    std::deque<InputEvent> events_;
+    InputQueue input_;
     const Screen* screen_ = nullptr;
 
-    // Input.
-    std::uint8_t buttons_ = 0;
-    int pointer_x_ = -1;
-    int pointer_y_ = -1;
-    bool pointer_inside_ = false;  // the arrow is drawn only while the mouse is over the window
     bool closing_ = false;
     std::int64_t last_pump_us_ = -1'000'000;
     int empty_polls_ = 0;

@@ -99,45 +99,29 @@ void SimHost::deliver_until(std::int64_t time_us) {
 }
 
 void SimHost::deliver(const Action& a) {
-    InputEvent e;
     switch (a.kind) {
         case Action::Kind::key:
-            e.kind = InputEvent::Kind::key;
-            e.code = a.code;
-            e.scan = a.scan;
+            input_.push_key(a.code, a.scan);
             break;
         case Action::Kind::ctrl_break:
-            e.kind = InputEvent::Kind::ctrl_break;
+            input_.push_ctrl_break();
             break;
         case Action::Kind::pointer:
-            e.kind = InputEvent::Kind::pointer;
-            e.x = a.x;
-            e.y = a.y;
+            input_.move_pointer(a.x, a.y);
             break;
         case Action::Kind::press:
         case Action::Kind::release:
-            buttons_ =
-                a.kind == Action::Kind::press ? (buttons_ | a.button) : (buttons_ & ~a.button);
-            e.kind = InputEvent::Kind::buttons;
-            e.buttons = buttons_;
+            input_.set_button(a.button, a.kind == Action::Kind::press);
             break;
         case Action::Kind::snap:
             if (screen_ == nullptr || !write_screen_png(a.file, *screen_)) {
                 failed_snaps_.push_back(a.file);
             }
-            return;
+            break;
         case Action::Kind::close:
-            e.kind = InputEvent::Kind::close;
+            input_.push_close();
             break;
     }
-    events_.push_back(e);
-}
-
-bool SimHost::take_event(InputEvent& event) {
-    if (events_.empty()) return false;
-    event = events_.front();
-    events_.pop_front();
-    return true;
 }
 
 void SimHost::speaker(bool on, std::uint16_t divisor) {

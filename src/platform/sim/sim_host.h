@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/input_queue.h"
 #include "platform/sim/output_file.h"
 #include "platform/sim/script.h"
 #include "platform/sim/wav_file.h"
@@ -45,7 +45,7 @@ class SimHost final : public Host {
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override;
+    bool take_event(InputEvent& event) override { return input_.take(event); }
     bool open_display() override { return true; }
     void close_display() override {}
     bool has_mouse() override { return config_.mouse; }
@@ -86,8 +86,7 @@ class SimHost final : public Host {
     std::size_t next_action_ = 0;
     bool delivered_ = false;  // a scripted action came since the last poll
     bool script_ended_ = false;
-    std::uint8_t buttons_ = 0;
-    std::deque<InputEvent> events_;
+    InputQueue input_;
     std::string text_;
     std::vector<std::string> trace_;
     std::unique_ptr<OutputFile> trace_file_;

@@ -125,15 +125,8 @@ LocalTime WebHost::local_time() {
 }
 
 void WebHost::push(const InputEvent& event) {
-    events_.push_back(event);
+    input_.push(event);
     pelzak_web_wake();
-}
-
-bool WebHost::take_event(InputEvent& event) {
-    if (events_.empty()) return false;
-    event = events_.front();
-    events_.pop_front();
-    return true;
 }
 
 bool WebHost::on_key_down(const BrowserKey& key) {
@@ -151,34 +144,22 @@ void WebHost::on_pointer(double css_x, double css_y, bool inside) {
         std::clamp(static_cast<int>(std::floor(css_x * screen_width / width)), 0, screen_width - 1);
     const int y = std::clamp(static_cast<int>(std::floor(css_y * screen_height / height)), 0,
                              screen_height - 1);
-    pointer_inside_ = inside;
-    if (x == pointer_x_ && y == pointer_y_) {
-        pelzak_web_wake();  // the arrow may have to show again
-        return;
-    }
-    pointer_x_ = x;
-    pointer_y_ = y;
-    InputEvent e;
-    e.kind = InputEvent::Kind::pointer;
-    e.x = x;
-    e.y = y;
-    push(e);
+    input_.set_pointer_inside(inside);
+    input_.move_pointer(x, y);
+    pelzak_web_wake();  // a move, or the arrow shown again
 }
 
 void WebHost::on_pointer_leave() {
-    pointer_inside_ = false;
+    input_.set_pointer_inside(false);
     pelzak_web_wake();
 }
 
 void WebHost::on_buttons(unsigned buttons) {
     // The browser's mask is the driver's: left 1, right 2, middle 4.
     const auto mask = static_cast<std::uint8_t>(buttons & 7);
-    if (mask == buttons_) return;
-    buttons_ = mask;
-    InputEvent e;
-    e.kind = InputEvent::Kind::buttons;
-    e.buttons = mask;
-    push(e);
+    if (mask == input_.buttons()) return;
+    input_.set_buttons(mask);
+    pelzak_web_wake();
 }
 
 void WebHost::on_text(char32_t character) {
@@ -204,7 +185,7 @@ void WebHost::on_tap(double css_x, double css_y, unsigned buttons) {
 void WebHost::follow_tap() {
     if (tap_.step == TapStep::none) return;
     // The queue is taken whole after each poll: while it is empty, the last step was handed over.
-    tap_.polls = events_.empty() ? tap_.polls + 1 : 0;
+    tap_.polls = input_.empty() ? tap_.polls + 1 : 0;
     if (tap_.polls >= idle_polls_before_block) advance_tap();
 }
 
@@ -231,11 +212,8 @@ void WebHost::speaker(bool on, std::uint16_t divisor) {
 
 void WebHost::present() {
     if (screen_ == nullptr) return;
-    PointerView pointer;
-    pointer.visible = screen_->pointer_visible && pointer_inside_;
-    pointer.x = screen_->pointer_x;
-    pointer.y = screen_->pointer_y;
-    for (const PixelRect& changed : picture_.update(*screen_, pointer).rects())
+    for (const PixelRect& changed :
+         picture_.update(*screen_, input_.pointer_view(*screen_)).rects())
         pelzak_web_present(picture_.rgba(), changed.x, changed.y, changed.w, changed.h);
 }
 
@@ -260,7 +238,7 @@ int WebHost::file_replaced(const std::string&) {
 
 void WebHost::poll(bool idle) {
     follow_tap();
-    idle_polls_ = idle && events_.empty() ? idle_polls_ + 1 : 0;
+    idle_polls_ = idle && input_.empty() ? idle_polls_ + 1 : 0;
     // A tap in progress needs the program's polls to go on.
     if (idle_polls_ >= idle_polls_before_block && tap_.step == TapStep::none) {
         yield_to_browser(rest_until_input, true);

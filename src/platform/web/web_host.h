@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "platform/host.h"
+#include "platform/input_queue.h"
 #include "platform/web/canvas_picture.h"
 #include "platform/web/stored_file.h"
 #include "platform/web/web_keys.h"
@@ -41,7 +41,7 @@ class WebHost final : public Host {
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override;
+    bool take_event(InputEvent& event) override { return input_.take(event); }
     bool open_display() override { return true; }
     void close_display() override {}
     bool has_mouse() override { return true; }
@@ -74,14 +74,9 @@ class WebHost final : public Host {
     KeyTranslator keys_;
     CanvasPicture picture_;
     const Screen* screen_ = nullptr;
-    std::deque<InputEvent> events_;
+    InputQueue input_;
     std::string text_;
     double start_ms_ = 0;
-
-    bool pointer_inside_ = false;
-    int pointer_x_ = -1;
-    int pointer_y_ = -1;
-    std::uint8_t buttons_ = 0;
 
     // A tap in progress: its press and its release still to come.
     enum class TapStep : std::uint8_t { none, press, release };

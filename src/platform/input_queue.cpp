@@ -1,0 +1,72 @@
+#include "platform/input_queue.h"
+
+#include <algorithm>
+
+namespace pelzak {
+
+void InputQueue::push_key(std::uint8_t code, std::uint8_t scan) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::key;
+    e.code = code;
+    e.scan = scan;
+    push(e);
+}
+
+void InputQueue::push_ctrl_break() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ctrl_break;
+    push(e);
+}
+
+void InputQueue::push_close() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::close;
+    push(e);
+}
+
+void InputQueue::move_pointer(int x, int y) {
+    if (pointer_known_ && x == pointer_x_ && y == pointer_y_) return;
+    pointer_known_ = true;
+    pointer_x_ = x;
+    pointer_y_ = y;
+    InputEvent e;
+    e.kind = InputEvent::Kind::pointer;
+    e.x = x;
+    e.y = y;
+    push(e);
+}
+
+void InputQueue::set_button(std::uint8_t bit, bool down) {
+    set_buttons(down ? (buttons_ | bit) : (buttons_ & ~bit));
+}
+
+void InputQueue::set_buttons(std::uint8_t mask) {
+    if (mask == buttons_) return;
+    buttons_ = mask;
+    InputEvent e;
+    e.kind = InputEvent::Kind::buttons;
+    e.buttons = mask;
+    push(e);
+}
+
+PointerView InputQueue::pointer_view(const Screen& screen) const {
+    PointerView p;
+    p.visible = screen.pointer_visible && pointer_inside_;
+    p.x = screen.pointer_x;
+    p.y = screen.pointer_y;
+    return p;
+}
+
+bool InputQueue::take(InputEvent& event) {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+bool InputQueue::close_waiting() const {
+    return std::any_of(events_.begin(), events_.end(),
+                       [](const InputEvent& e) { return e.kind == InputEvent::Kind::close; });
+}
+
+}  // namespace pelzak

@@ -1,0 +1,127 @@
+#include "platform/input_handover.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pelzak {
+namespace {
+
+// What the player did at one instant, in a few letters: "b1" the button mask became 1, "m7,8"
+// the pointer moved to (7, 8), "k13" a key with code 13.
+InputEvent event_of(const std::string& word) {
+    InputEvent e;
+    if (word[0] == 'b') {
+        e.kind = InputEvent::Kind::buttons;
+        e.buttons = static_cast<std::uint8_t>(std::stoi(word.substr(1)));
+    } else if (word[0] == 'm') {
+        e.kind = InputEvent::Kind::pointer;
+        const std::size_t comma = word.find(',');
+        e.x = std::stoi(word.substr(1, comma - 1));
+        e.y = std::stoi(word.substr(comma + 1));
+    } else {
+        e.kind = InputEvent::Kind::key;
+        e.code = static_cast<std::uint8_t>(std::stoi(word.substr(1)));
+    }
+    return e;
+}
+
+// The player's events and the program's polls in the order they came: "?1" tests the buttons
+// against mask 1, "?k" polls the keyboard. Each poll takes what it may, as the platform's polls
+// do; a button test notes what it saw: the mask, where the pointer was, and the keys taken by
+// then ("1@7,8 k13").
+std::vector<std::string> polls(const std::string& steps) {
+    InputHandover h;
+    int mask = 0, x = 0, y = 0;
+    std::string keys;
+    std::vector<std::string> seen;
+    std::istringstream words(steps);
+    for (std::string w; words >> w;) {
+        if (w[0] != '?') {
+            h.add(event_of(w));
+            continue;
+        }
+        const bool button_test = w != "?k";
+        const auto tested = static_cast<std::uint8_t>(button_test ? std::stoi(w.substr(1)) : 0);
+        if (button_test) {
+            h.before_button_poll(tested);
+        } else {
+            h.before_other_poll();
+        }
+        InputEvent e;
+        while (h.next(e)) {
+            if (e.kind == InputEvent::Kind::buttons) mask = e.buttons;
+            if (e.kind == InputEvent::Kind::pointer) x = e.x, y = e.y;
+            if (e.kind == InputEvent::Kind::key) keys += " k" + std::to_string(e.code);
+        }
+        if (!button_test) continue;
+        h.buttons_read(tested);
+        seen.push_back(std::to_string(mask) + "@" + std::to_string(x) + "," + std::to_string(y) +
+                       keys);
+    }
+    return seen;
+}
+
+struct ClickCase {
+    const char* name;
+    const char* steps;
+    std::vector<std::string> seen;
+};
+
+class ButtonPolls : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(ButtonPolls, SeeEveryChangeInOrder) {
+    const ClickCase& c = GetParam();
+    EXPECT_EQ(polls(c.steps), c.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ButtonPolls,
+    ::testing::Values(
+        ClickCase{"click_is_down_then_up", "b1 b0 ?1 ?1 ?1", {"1@0,0", "0@0,0", "0@0,0"}},
+        // The menu: one test of the left button, then the keyboard, in every pass.
+        ClickCase{"one_test_a_round", "b1 b0 ?1 ?k ?1 ?k", {"1@0,0", "0@0,0"}},
+        // The options dialog: the left button's test, then the right one's, which must see
+        // the right button down before the release.
+        ClickCase{"every_test_of_the_round_sees_it", "b2 b0 ?1 ?2 ?2", {"2@0,0", "2@0,0", "0@0,0"}},
+        ClickCase{
+            "double_click_is_two", "b1 b0 b1 b0 ?1 ?1 ?1 ?1", {"1@0,0", "0@0,0", "1@0,0", "0@0,0"}},
+        ClickCase{
+            "pressed_and_released_together_stay_together", "b1 b3 b1 b0 ?3 ?3", {"3@0,0", "0@0,0"}},
+        ClickCase{"left_click_while_right_held", "b2 b3 b2 ?3 ?3", {"3@0,0", "2@0,0"}},
+        ClickCase{"move_then_click_goes_with_the_press", "m7,8 b1 b0 ?1 ?1", {"1@7,8", "0@7,8"}},
+        ClickCase{"move_after_the_click_waits_for_the_release",
+                  "m7,8 b1 b0 m9,9 ?1 ?1",
+                  {"1@7,8", "0@9,9"}},
+        ClickCase{"moves_without_buttons_all_go", "m1,1 m2,2 m3,3 ?1", {"0@3,3"}},
+        // A held button let go and pressed again at once: both changes are seen.
+        ClickCase{"release_and_press_again",
+                  "b1 ?1 b0 b1 ?1 ?1 ?1",
+                  {"1@0,0", "0@0,0", "1@0,0", "1@0,0"}},
+        ClickCase{"keys_pass_a_held_release",
+                  "b1 b0 k13 m5,5 k27 ?1 ?1",
+                  {"1@0,0 k13 k27", "0@5,5 k13 k27"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A program that never reads the buttons (a game, the name entry) is not kept from the pointer.
+TEST(InputHandover, StopHoldingLetsTheLaneGo) {
+    InputHandover h;
+    for (const char* w : {"b1", "b0", "m4,4"})
+        h.add(event_of(w));
+    InputEvent e;
+    ASSERT_TRUE(h.next(e));
+    EXPECT_FALSE(h.next(e));
+    ASSERT_TRUE(h.holding());
+    h.stop_holding();
+    ASSERT_TRUE(h.next(e));
+    EXPECT_EQ(e.kind, InputEvent::Kind::buttons);
+    EXPECT_EQ(e.buttons, 0);
+    ASSERT_TRUE(h.next(e));
+    EXPECT_EQ(e.kind, InputEvent::Kind::pointer);
+    EXPECT_FALSE(h.holding());
+}
+
+}  // namespace
+}  // namespace pelzak

@@ -1,0 +1,52 @@
+// Clicks with no hold in the real window: xdotool's click sends the press and the release at
+// once, and the program must still see the button down, then up, as with a held click.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/game_dir.h"
+#include "x_session.h"
+
+namespace pelzak {
+namespace {
+
+using test::GameDir;
+using test::GameProcess;
+using test::VirtualDisplay;
+
+// On a 1600 × 1200 desktop the window is 1280 × 960: the surface pixel (sx, sy) is the window's
+// 2 × 2 square at (2 sx, 2 sy).
+constexpr int desktop_width = 1600;
+constexpr int desktop_height = 1200;
+
+// "5. Koniec": the menu row that ends the program with status 0.
+constexpr int end_row_x = 560;
+constexpr int end_row_y = 222;
+
+TEST(WindowClick, AClickWithNoHoldChoosesTheMenuRowEveryTime) {
+    if (!test::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed: no window to test";
+    VirtualDisplay x(desktop_width, desktop_height);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    test::FakeInput input(x);
+    ASSERT_TRUE(input.ready()) << "no XTest";
+    int chosen = 0;
+    constexpr int tries = 5;
+    for (int i = 0; i < tries; ++i) {
+        GameDir dir;
+        dir.write("pelzak.ini", test::settings_bytes("Tak", 5, 3, "", 0));
+        GameProcess game(PELZAK_BINARY, dir.path(), x.name());
+        std::string found;
+        ASSERT_EQ(x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found),
+                  0)
+            << "no window; the program said: " << game.errors();
+        const std::string window = found.substr(0, found.find('\n'));
+        input.move(window, 2 * end_row_x + 1, 2 * end_row_y + 1);
+        ASSERT_EQ(x.run("xdotool click 1"), 0);
+        if (game.wait_exit(10'000) == 0) ++chosen;
+    }
+    EXPECT_EQ(chosen, tries);
+}
+
+}  // namespace
+}  // namespace pelzak
