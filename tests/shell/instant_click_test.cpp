@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_run.h"
 #include "shell/menu_reading.h"
 #include "support/game_dir.h"
+#include "support/sim_run.h"
 
 namespace pelzak {
 namespace {
