@@ -53,6 +53,11 @@ TEST(WindowClick, AClickWithNoHoldChoosesTheMenuRowEveryTime) {
     for (int i = 0; i < tries; ++i) {
         GameDir dir;
         dir.write("pelzak.ini", test::settings_bytes("Tak", 5, 3, "", 0));
+        // The X pointer off the window (the last try left it on the row), so that the menu
+        // starts on its first row.
+        ASSERT_EQ(x.run("xdotool mousemove " + std::to_string(desktop_width - 1) + " " +
+                        std::to_string(desktop_height - 1)),
+                  0);
         GameProcess game(PELZAK_BINARY, dir.path(), x.name());
         std::string found;
         ASSERT_EQ(x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found),
