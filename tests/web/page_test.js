@@ -371,6 +371,33 @@ test('the mouse: the arrow drawn at the pointer, a click on "4. Pomoc", the arro
   }
 });
 
+test('clicks with no hold choose a row; a fast jump of the pointer leaves the highlight where it was',
+     async () => {
+  const { page, close } = await openPage();
+  try {
+    // The pointer on "1. Nowa gra", then at once at the far left edge: the menu takes no row
+    // there, so the highlight stays; an x read before the jump must not meet a y read after it.
+    const first = await pagePoint(page, 558, 83);
+    const edge = await pagePoint(page, 0, 470);
+    const nearArrow = (x, y) => x < 16 && y >= 470;
+    const want = runSim(defaultSettings, ['mouse 558 83', 'wait 200', 'mouse 0 470']).screen;
+    for (let i = 0; i < 20; i++) {
+      await settled(page, () => page.mouseMove(first.x, first.y));
+      await settled(page, () => page.mouseMove(edge.x, edge.y));
+      expectScreen(await readCanvas(page), want, `the highlight after jump ${i + 1}`, nearArrow);
+    }
+    // Press and release in one go, as a touchpad's tap-to-click sends them.
+    const help = await pagePoint(page, 558, 203);
+    await settled(page, () => page.click(help.x, help.y));
+    await settled(page, () => page.mouseMove(2, 2));
+    expectScreen(await readCanvas(page),
+                 runSim(defaultSettings, ['mouse 558 203', 'press left', 'release left']).screen,
+                 'after a click with no hold on "4. Pomoc"');
+  } finally {
+    await close();
+  }
+});
+
 test('options changed in the dialog are stored, and read again after a reload', async () => {
   const { page, close } = await openPage();
   try {
