@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/input_handover.h"
+#include "platform/keyboard.h"
 #include "platform/process.h"
 
 namespace pelzak {
@@ -18,7 +19,7 @@ struct KeyEntry {
 };
 
 struct KeyboardState {
-    std::array<KeyEntry, 15> queue{};  // the BIOS type-ahead buffer
+    std::array<KeyEntry, key_queue_size> queue{};  // the BIOS type-ahead buffer
     int head = 0;
     int count = 0;
     int pending_scan = -1;  // the scan code that read_key returns after an extended key's 0

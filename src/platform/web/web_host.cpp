@@ -11,6 +11,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/idle_policy.h"
+#include "platform/local_clock.h"
 #include "platform/web/browser_calls.h"
 #include "platform/web/cp852_unicode.h"
 #include "platform/web/page_calls.h"
@@ -109,19 +110,7 @@ std::int64_t WebHost::now_us() {
 }
 
 LocalTime WebHost::local_time() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    LocalTime t;
-    t.hour = static_cast<std::uint8_t>(local.tm_hour);
-    t.minute = static_cast<std::uint8_t>(local.tm_min);
-    t.second = static_cast<std::uint8_t>(std::min(local.tm_sec, 59));
-    t.hundredths = static_cast<std::uint8_t>(ms / 10);
-    return t;
+    return system_local_time();
 }
 
 void WebHost::push(const InputEvent& event) {
