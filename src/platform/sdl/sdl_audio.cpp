@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include "platform/sdl/sdl_subsystems.h"
 
 namespace pelzak::sdl {
 
@@ -67,11 +68,11 @@ SDL_AudioDeviceID SdlAudio::open_device() {
 void SdlAudio::run_device() {
     quieten_alsa();
     SDL_AudioDeviceID device = 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (start_sdl_part(SDL_INIT_AUDIO) == 0) {
         stream_.set_follow_device(device_has_clock());
         device = open_device();
         // Nothing to play on: let go of the sound system, which would look for devices forever.
-        if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (device == 0) stop_sdl_part(SDL_INIT_AUDIO);
     }
     std::unique_lock lock(state_mutex_);
     first_open_done_ = true;
@@ -147,7 +148,7 @@ SdlAudio::~SdlAudio() {
         }
         device_thread_.join();
     }
-    if (!no_device_.load()) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!no_device_.load()) stop_sdl_part(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::speaker(bool on, std::uint16_t divisor) {

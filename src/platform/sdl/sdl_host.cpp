@@ -10,6 +10,7 @@
 
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
+#include "platform/sdl/sdl_subsystems.h"
 
 namespace pelzak::sdl {
 
@@ -49,6 +50,9 @@ SdlLibrary::SdlLibrary() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, display_drivers().c_str(), SDL_HINT_DEFAULT);
     SDL_SetMainReady();
     SDL_Init(0);
+    // SDL's event queue lives from here to the end: the sound device's thread and the window
+    // start and stop their parts on it, and neither may take it down under the other.
+    start_sdl_part(SDL_INIT_EVENTS);
     // Waits end on time to a few microseconds rather than the kernel's default 50.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/sdl_subsystems.h"
 #include "platform/sdl/x_wakeup_errors.h"
 
 namespace pelzak::sdl {
@@ -34,7 +35,7 @@ bool SdlVideo::create(const WindowPlacement& start) {
     // Before SDL's X connections: SDL keeps the handler it finds and puts it back as it closes
     // them, which is when a late answer to its wake-up event is read.
     ignore_late_wakeup_errors();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (start_sdl_part(SDL_INIT_VIDEO) != 0) return false;
     subsystem_ = true;
 
     SDL_Rect usable{0, 0, screen_width, screen_height};
@@ -89,7 +90,7 @@ bool SdlVideo::create(const WindowPlacement& start) {
 SdlVideo::~SdlVideo() {
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (subsystem_) stop_sdl_part(SDL_INIT_VIDEO);
 }
 
 bool SdlVideo::take_surface(bool& whole) {
