@@ -36,10 +36,6 @@ void clamp_position() {
 
 }  // namespace
 
-std::uint8_t bios_video_mode() {
-    return machine().video_mode;
-}
-
 void mouse_start_up() {
     mouse_reset();
     add_exit_action(mouse_soft_reset);
