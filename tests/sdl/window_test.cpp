@@ -398,11 +398,14 @@ class Away : public Window, public ::testing::WithParamInterface<AwayCase> {};
 // Another window activated during a game: the game's clock stands still until the window has
 // the focus again, and then the game goes on. With --no-pause-when-away it runs on meanwhile.
 TEST_P(Away, TheGameStandsStillWhileTheWindowHasNoFocus) {
-    const std::string settings = test::settings_bytes("Nie", 6, 1, "Ala", 10);
+    // Level 1 (450 ms a turn) and the snake turned up the board: it lives for some 13 s, long
+    // enough for the slowest machine to look away and back before it hits the edge.
+    const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", 10);
     start(settings, GetParam().arguments);
     expect_screen(simulate(settings, "").run);
     keys("Return");
     ASSERT_TRUE(wait_for_board()) << "no game started";
+    keys("Up");
 
     // A window of another program takes the focus.
     std::string other;
@@ -416,9 +419,9 @@ TEST_P(Away, TheGameStandsStillWhileTheWindowHasNoFocus) {
     ASSERT_EQ(x_->run("xdotool windowfocus --sync " + other), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const Picture left = grab();
-    // Several turns at level 6 (200 ms each): the snake moves unless time stands still.
+    // Several turns at level 1 (450 ms each): the snake moves unless time stands still.
     bool changed = false;
-    const auto away_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    const auto away_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     while (!changed && std::chrono::steady_clock::now() < away_until)
         changed = grab().rgb != left.rgb;
     EXPECT_EQ(changed, !GetParam().stands_still);
