@@ -1,6 +1,5 @@
 #include "platform/replay_io.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "platform/dos_names.h"
+#include "platform/whole_file.h"
 
 namespace pelzak {
 
@@ -33,37 +33,15 @@ bool read_regular_file(const std::string& path, std::string& bytes, std::streamo
     return !in.bad();
 }
 
-// Writes bytes beside path first and moves them into place only once they are all on the disk,
-// so that path holds the old bytes or the new ones, never a part.
-bool write_whole_file(const std::string& path, std::string_view bytes) {
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
-
 }  // namespace
 
 std::variant<Replay, std::string> read_replay_file(const std::string& path) {
     std::string text;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && st.st_size > max_replay_bytes) {
-        return "replay " + path + ": larger than any replay";
-    }
-    if (!read_regular_file(path, text, max_replay_bytes)) {
+    if (!read_regular_file(path, text, max_replay_bytes + 1)) {
         return "cannot read the replay " + path;
+    }
+    if (static_cast<std::streamoff>(text.size()) > max_replay_bytes) {
+        return "replay " + path + ": larger than any replay";
     }
     auto parsed = parse_replay(text);
     if (auto* error = std::get_if<ReplayError>(&parsed)) {
@@ -79,7 +57,7 @@ std::variant<Replay, std::string> read_replay_file(const std::string& path) {
 }
 
 bool write_replay_file(const std::string& path, const Replay& replay) {
-    return write_whole_file(path, format_replay(replay));
+    return replace_file(path, format_replay(replay)).empty();
 }
 
 std::optional<std::string> read_settings_bytes() {
@@ -93,7 +71,7 @@ bool restore_settings_bytes(const std::optional<std::string>& bytes) {
     // Under the name the program will find (a folder from a DOS disk may hold PELZAK.INI).
     const std::string name = existing_path(settings_name);
     if (!bytes) return ::unlink(name.c_str()) == 0 || errno == ENOENT;
-    return write_whole_file(name, *bytes);
+    return replace_file(name, *bytes).empty();
 }
 
 }  // namespace pelzak

@@ -1,6 +1,5 @@
 #include "platform/sdl/game_folder.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/sdl/default_files.h"
+#include "platform/whole_file.h"
 
 namespace pelzak::sdl {
 
@@ -51,33 +51,6 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A new file beside path holding bytes, flushed to the disk; its name, or empty (errno set).
-std::string write_temporary(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return {};
-    const bool written = fchmod(fd, 0644) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
-    const int saved = errno;
-    close(fd);
-    if (!written) {
-        unlink(temporary.c_str());
-        errno = saved;
-        return {};
-    }
-    return temporary;
-}
-
 }  // namespace
 
 std::string xdg_game_folder(GetEnv get_env) {
@@ -100,17 +73,6 @@ std::string make_folders(const std::string& folder) {
     if (!S_ISDIR(st.st_mode)) {
         errno = ENOTDIR;
         return describe("cannot create directory", folder);
-    }
-    return {};
-}
-
-std::string replace_file(const std::string& path, const std::string& bytes) {
-    const std::string temporary = write_temporary(path, bytes);
-    if (temporary.empty()) return describe("cannot write", path);
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string error = describe("cannot write", path);
-        unlink(temporary.c_str());
-        return error;
     }
     return {};
 }

@@ -23,8 +23,4 @@ std::string make_folders(const std::string& folder);
 // went wrong, in words that name the path.
 std::string prepare_game_folder(const std::string& folder);
 
-// Writes bytes to path whole: a temporary file beside it, then renamed over it. Empty on
-// success, else what went wrong.
-std::string replace_file(const std::string& path, const std::string& bytes);
-
 }  // namespace pelzak::sdl

@@ -1,5 +1,7 @@
 #include "platform/sdl/window_config.h"
 
+#include "platform/whole_file.h"
+
 #include <fstream>
 #include <sstream>
 #include <string_view>
