@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/cp852.h"
 #include "platform/pc_keys.h"
 
 namespace pelzak::sdl {
@@ -255,8 +256,7 @@ void KeyTranslator::text(const SDL_TextInputEvent& text, KeyOutput& out) {
         held_scan_.reset();
         return;
     }
-    const std::string codes = cp852_.from_utf8(text.text);
-    for (const char c : codes) {
+    for (const char c : cp852::from_utf8(text.text).bytes) {
         std::uint8_t scan = pc_key::char_scan(c);
         if (held_scan_.value_or(0) != 0) scan = *held_scan_;
         held_scan_.reset();

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/sdl/cp852_text.h"
 
 namespace pelzak::sdl {
 
@@ -30,7 +29,6 @@ class KeyTranslator {
     void text(const SDL_TextInputEvent& text, KeyOutput& out);
     void deliver(KeyOutput& out, std::uint8_t code, std::uint8_t scan);
 
-    Cp852Text cp852_;
     // A character key waits for the text that SDL sends after it; its scan code goes with it.
     std::optional<std::uint8_t> held_scan_;
     // A key delivered as an Alt or Ctrl code: the text that SDL may send after it is not typed.

@@ -1,10 +1,8 @@
 #include "platform/sim/key_names.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 
+#include "platform/cp852.h"
 #include "platform/pc_keys.h"
 
 namespace pelzak::sim {
@@ -33,22 +31,6 @@ constexpr std::array<NamedKey, 15> named_keys = {{
     {"Ins", {0, pc_key::scan_ins}},
     {"Del", {0, pc_key::scan_del}},
 }};
-
-// Closes the conversion descriptor however the conversion ends.
-class Iconv {
-  public:
-    Iconv() : cd_(iconv_open("CP852", "UTF-8")) {}
-    ~Iconv() {
-        if (ok()) iconv_close(cd_);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return cd_; }
-
-  private:
-    iconv_t cd_;
-};
 
 // F1 to F12 as 1 to 12; 0 for any other name, however many digits it has.
 int function_key_number(std::string_view name) {
@@ -86,20 +68,10 @@ std::optional<KeyStroke> key_by_name(std::string_view name) {
 }
 
 std::optional<std::vector<KeyStroke>> typed_text(std::string_view utf8) {
-    Iconv cd;
-    if (!cd.ok()) return std::nullopt;
-    std::string in(utf8);
-    std::string out(in.size() + 1, '\0');
-    char* in_ptr = in.data();
-    std::size_t in_left = in.size();
-    char* out_ptr = out.data();
-    std::size_t out_left = out.size();
-    if (iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
-        return std::nullopt;
-    }
-    out.resize(out.size() - out_left);
+    const cp852::Codes codes = cp852::from_utf8(utf8);
+    if (!codes.complete) return std::nullopt;
     std::vector<KeyStroke> keys;
-    for (unsigned char c : out) {
+    for (const unsigned char c : codes.bytes) {
         const std::uint8_t scan = c < 128 ? pc_key::char_scan(static_cast<char>(c)) : 0;
         keys.push_back(KeyStroke{c, scan});
     }

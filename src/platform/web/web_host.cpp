@@ -9,11 +9,11 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/cp852.h"
 #include "platform/dos_file.h"
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
 #include "platform/web/browser_calls.h"
-#include "platform/web/cp852_unicode.h"
 #include "platform/web/page_calls.h"
 
 namespace pelzak::web {
@@ -269,7 +269,7 @@ void WebHost::show_end(int status) {
     const std::size_t first = lines.size() > end_lines ? lines.size() - end_lines : 0;
     std::string shown;
     for (std::size_t i = first; i < lines.size(); ++i)
-        shown += cp852_to_utf8(lines[i]) + "\n";
+        shown += cp852::to_utf8(lines[i]) + "\n";
     pelzak_web_end(shown.c_str(), status);
 }
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/cp852.h"
 #include "platform/pc_keys.h"
-#include "platform/web/cp852_unicode.h"
+#include "platform/utf8.h"
 
 namespace pelzak::web {
 
@@ -161,22 +162,26 @@ KeyOutcome KeyTranslator::key_down(const BrowserKey& key) {
         return queued(pc_key::key_code(*named, pc_key::shift_state(alt, ctrl, key.shift)));
     }
 
-    const char32_t character = single_utf8_character(key.key);
-    if (character == static_cast<char32_t>(-1)) return KeyOutcome{};  // "Dead", "Unidentified"
+    const utf8::Decoded character = utf8::first_character(key.key);
+    if (character.length == 0 || character.length != key.key.size()) {
+        return KeyOutcome{};  // "Dead", "Unidentified"
+    }
     std::uint8_t scan = place_scan(key.code);
     if (alt || ctrl) {
         if (scan == 0) return queued(pc_key::none);
         return queued(alt ? pc_key::alt_character(scan, is_numpad(key.code))
                           : pc_key::ctrl_character(key_letter(key), scan));
     }
-    return character_key(character, scan);
+    return character_key(character.character, scan);
 }
 
 KeyOutcome KeyTranslator::character_key(char32_t character, std::uint8_t scan) {
-    const int code = cp852_code(character);
-    if (code < 0) return queued(pc_key::none);  // a character that code page 852 lacks
-    if (scan == 0 && code < 0x80) scan = pc_key::char_scan(static_cast<char>(code));
-    return queued(Code{static_cast<std::uint8_t>(code), scan});
+    // Control characters come only from keys of their own.
+    const bool control = character < 0x20 || character == 0x7F;
+    const std::optional<std::uint8_t> code = control ? std::nullopt : cp852::code(character);
+    if (!code) return queued(pc_key::none);  // a character that code page 852 lacks
+    if (scan == 0 && *code < 0x80) scan = pc_key::char_scan(static_cast<char>(*code));
+    return queued(Code{*code, scan});
 }
 
 void KeyTranslator::key_up(const BrowserKey& key) {
