@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "platform/dos_names.h"
-#include "platform/machine.h"
+#include "platform/machine_core.h"
 #include "platform/os_calls.h"
 #include "platform/temporary_files.h"
 
@@ -271,7 +271,7 @@ int DosFile::close() {
         // failure is this close's.
         const std::string replaced = target_;
         target_.clear();
-        return machine().host != nullptr ? host().file_replaced(replaced) : dos_error::none;
+        return core().host != nullptr ? host().file_replaced(replaced) : dos_error::none;
     }
     target_.clear();
     return dos_error::none;

@@ -10,7 +10,9 @@
 
 #include "platform/dos_file.h"
 #include "platform/font_8x8.h"
-#include "platform/machine.h"
+#include "platform/machine_core.h"
+#include "platform/mouse.h"
+#include "platform/process.h"
 #include "platform/repeated_drawing.h"
 #include "platform/trace.h"
 #include "platform/video_mode.h"
@@ -21,9 +23,17 @@ namespace {
 
 constexpr std::size_t max_text_bytes = 255;
 
+struct GraphicsState {
+    bool initialised = false;
+    std::uint8_t colour = 15;
+    int text_size = 1;
+};
+
+GraphicsState graphics;
+
 // Every drawing call before initgraph ends the program, as the library did.
 void require_graphics() {
-    if (machine().graphics.initialised) return;
+    if (graphics.initialised) return;
     write_text("BGI Error: Graphics not initialized (use InitGraph)\r\n");
     end_program(exit_graphics_not_initialised);
 }
@@ -35,7 +45,7 @@ std::int16_t as_coordinate(int v) {
 
 // Every drawing call is one change of the screen, over the areas that it may have touched.
 void changed(std::initializer_list<PixelRect> areas) {
-    Screen& screen = machine().screen;
+    Screen& screen = core().screen;
     ++screen.generation;
     for (const PixelRect& area : areas)
         screen.changes.mark(area, screen.generation);
@@ -43,7 +53,7 @@ void changed(std::initializer_list<PixelRect> areas) {
 
 void put_pixel(int x, int y, std::uint8_t colour) {
     if (x < 0 || x >= screen_width || y < 0 || y >= screen_height) return;
-    machine().screen.pixels[static_cast<std::size_t>(y) * screen_width + x] = colour;
+    core().screen.pixels[static_cast<std::size_t>(y) * screen_width + x] = colour;
 }
 
 void horizontal(int x1, int x2, int y, std::uint8_t colour) {
@@ -52,7 +62,7 @@ void horizontal(int x1, int x2, int y, std::uint8_t colour) {
     x1 = std::max(x1, 0);
     x2 = std::min(x2, screen_width - 1);
     if (x1 > x2) return;
-    std::memset(&machine().screen.pixels[static_cast<std::size_t>(y) * screen_width + x1], colour,
+    std::memset(&core().screen.pixels[static_cast<std::size_t>(y) * screen_width + x1], colour,
                 static_cast<std::size_t>(x2 - x1 + 1));
 }
 
@@ -179,6 +189,18 @@ inline void draw(const DrawCall& call, std::string_view text = {}) {
 
 }  // namespace
 
+void reset_graphics() {
+    graphics = GraphicsState{};
+}
+
+std::uint8_t drawing_colour() {
+    return graphics.colour;
+}
+
+int text_size() {
+    return graphics.text_size;
+}
+
 void end_drawing_pass() {
     repeats.end_pass(paint);
 }
@@ -191,8 +213,8 @@ void detectgraph(int& driver, int& mode) {
 
 void initgraph(int& driver, int& mode, std::string_view path) {
     trace_call_text("initgraph", {driver, mode}, path);
-    Machine& m = machine();
-    if (m.graphics.initialised) return;
+    MachineCore& m = core();
+    if (graphics.initialised) return;
     if (const int error = check_driver_file(driver_file_path(path)); error != 0) {
         driver = error;
         return;
@@ -201,23 +223,23 @@ void initgraph(int& driver, int& mode, std::string_view path) {
         driver = gr_not_detected;
         return;
     }
-    m.graphics = GraphicsState{};
-    m.graphics.initialised = true;
+    graphics = GraphicsState{};
+    graphics.initialised = true;
     repeats.forget();
     m.screen.pixels.fill(0);
     m.screen.graphics_on = true;
-    m.video_mode = video_mode_vga_hi;
+    set_bios_video_mode(video_mode_vga_hi);
     changed({PixelRect{0, 0, screen_width, screen_height}});
     update_pointer();
 }
 
 void closegraph() {
     trace_call("closegraph");
-    Machine& m = machine();
-    if (!m.graphics.initialised) return;
-    m.graphics.initialised = false;
+    MachineCore& m = core();
+    if (!graphics.initialised) return;
+    graphics.initialised = false;
     m.screen.graphics_on = false;
-    m.video_mode = video_mode_text;
+    set_bios_video_mode(video_mode_text);
     update_pointer();
     end_drawing_pass();
     m.host->close_display();
@@ -226,20 +248,20 @@ void closegraph() {
 void setcolor(int colour) {
     trace_call("setcolor", {colour});
     require_graphics();
-    machine().graphics.colour = static_cast<std::uint8_t>(colour & 0x0F);
+    graphics.colour = static_cast<std::uint8_t>(colour & 0x0F);
 }
 
 void line(int x1, int y1, int x2, int y2) {
     trace_call("line", {x1, y1, x2, y2});
     require_graphics();
-    draw(DrawCall(DrawCall::Kind::line, machine().graphics.colour, 1, as_coordinate(x1),
-                  as_coordinate(y1), as_coordinate(x2), as_coordinate(y2)));
+    draw(DrawCall(DrawCall::Kind::line, graphics.colour, 1, as_coordinate(x1), as_coordinate(y1),
+                  as_coordinate(x2), as_coordinate(y2)));
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
     trace_call("rectangle", {x1, y1, x2, y2});
     require_graphics();
-    draw(DrawCall(DrawCall::Kind::rectangle, machine().graphics.colour, 1, as_coordinate(x1),
+    draw(DrawCall(DrawCall::Kind::rectangle, graphics.colour, 1, as_coordinate(x1),
                   as_coordinate(y1), as_coordinate(x2), as_coordinate(y2)));
 }
 
@@ -247,16 +269,16 @@ void outtextxy(int x, int y, std::string_view text) {
     if (text.size() > max_text_bytes) text = text.substr(0, max_text_bytes);
     trace_call_text("outtextxy", {x, y}, text);
     require_graphics();
-    const GraphicsState& g = machine().graphics;
-    draw(DrawCall(DrawCall::Kind::text, g.colour, static_cast<std::uint8_t>(g.text_size),
-                  as_coordinate(x), as_coordinate(y)),
-         text);
+    draw(
+        DrawCall(DrawCall::Kind::text, graphics.colour,
+                 static_cast<std::uint8_t>(graphics.text_size), as_coordinate(x), as_coordinate(y)),
+        text);
 }
 
 void settextstyle(int font, int direction, int size) {
     trace_call("settextstyle", {font, direction, size});
     require_graphics();
-    machine().graphics.text_size = std::clamp(size, 1, 10);
+    graphics.text_size = std::clamp(size, 1, 10);
 }
 
 }  // namespace pelzak

@@ -1,6 +1,7 @@
 // The graphics library subset: one 640 × 480 surface in 16 colours.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace pelzak {
@@ -27,5 +28,11 @@ void line(int x1, int y1, int x2, int y2);
 void rectangle(int x1, int y1, int x2, int y2);
 void outtextxy(int x, int y, std::string_view text);  // text: code page 852 bytes
 void settextstyle(int font, int direction, int size);
+
+// The platform's side, never called by the program: out of graphics mode with the library's
+// defaults as a run starts, and what the next drawing call draws with.
+void reset_graphics();
+std::uint8_t drawing_colour();
+int text_size();
 
 }  // namespace pelzak

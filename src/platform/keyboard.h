@@ -7,7 +7,7 @@
 
 namespace pelzak {
 
-inline constexpr int key_queue_size = 15;
+struct InputEvent;
 
 // The codes that read_key returns and the program tests.
 inline constexpr std::uint8_t key_extended = 0;  // a key without a character code; its scan follows
@@ -29,5 +29,10 @@ bool key_pressed();
 // Waits for a key and returns its character code; a key without one gives 0, and the next call
 // its scan code. After a Ctrl-Break it empties the queue, writes "^C" and ends the program (255).
 std::uint8_t read_key();
+
+// The platform's side, never called by the program: an empty queue as a run starts, and the
+// keys and Ctrl-Breaks that the host's input brings.
+void reset_keyboard();
+void keyboard_input(const InputEvent& event);
 
 }  // namespace pelzak

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/machine.h"
+#include "platform/machine_core.h"
+#include "platform/process.h"
 #include "platform/trace.h"
 #include "platform/video_mode.h"
 
@@ -12,9 +13,17 @@ namespace pelzak {
 
 namespace {
 
-MouseState& driver() {
-    return machine().mouse;
-}
+struct MouseDriver {
+    bool installed = false;
+    int counter = -1;  // the pointer is drawn while it is 0
+    int x = 0;         // the driver's position, in pixels
+    int y = 0;
+    std::uint8_t buttons = 0;
+    int min_x = 0, max_x = screen_width - 1;
+    int min_y = 0, max_y = screen_height - 1;
+};
+
+MouseDriver driver;
 
 // Function 3 is a poll: the pointer is read fresh at every call, except that the y coordinate
 // is the one that goes with the x read before it. The program reads x, then y: input that comes
@@ -23,18 +32,51 @@ void query_driver(int which) {
     poll_host(which, which != poll_mouse_y);
 }
 
-bool in_text_mode() {
-    return bios_video_mode() == video_mode_text;
+// In text mode the driver counts positions in character cells of 8 × 8 pixels.
+int pixels_per_unit() {
+    return bios_video_mode() == video_mode_text ? 8 : 1;
 }
 
 void clamp_position() {
-    MouseState& d = driver();
-    d.x = std::clamp(d.x, d.min_x, d.max_x);
-    d.y = std::clamp(d.y, d.min_y, d.max_y);
+    driver.x = std::clamp(driver.x, driver.min_x, driver.max_x);
+    driver.y = std::clamp(driver.y, driver.min_y, driver.max_y);
     update_pointer();
 }
 
+// One axis of the range, its bounds in either order.
+void set_range(int& low, int& high, std::uint16_t min, std::uint16_t max) {
+    const int scale = pixels_per_unit();
+    low = std::min(min, max) * scale;
+    high = std::max(min, max) * scale;
+    clamp_position();
+}
+
 }  // namespace
+
+void reset_mouse_driver() {
+    driver = MouseDriver{};
+}
+
+void mouse_input(const InputEvent& event) {
+    if (!driver.installed) return;
+    if (event.kind == InputEvent::Kind::pointer) {
+        driver.x = event.x;
+        driver.y = event.y;
+        clamp_position();
+    }
+    if (event.kind == InputEvent::Kind::buttons) driver.buttons = event.buttons;
+}
+
+void update_pointer() {
+    Screen& screen = core().screen;
+    screen.pointer_visible = driver.installed && driver.counter == 0 && screen.graphics_on;
+    screen.pointer_x = driver.x;
+    screen.pointer_y = driver.y;
+}
+
+int pointer_counter() {
+    return driver.counter;
+}
 
 void mouse_start_up() {
     mouse_reset();
@@ -43,76 +85,63 @@ void mouse_start_up() {
 
 void mouse_reset() {
     trace_call("mouse_reset");
-    MouseState& d = driver();
-    d.installed = host().has_mouse();
-    d.counter = -1;
+    driver.installed = host().has_mouse();
+    driver.counter = -1;
     // The program never sets a range: the pointer moves over the whole 640 × 480 surface.
-    d.min_x = 0;
-    d.max_x = screen_width - 1;
-    d.min_y = 0;
-    d.max_y = screen_height - 1;
+    driver.min_x = 0;
+    driver.max_x = screen_width - 1;
+    driver.min_y = 0;
+    driver.max_y = screen_height - 1;
     clamp_position();
 }
 
 void mouse_show() {
     trace_call("mouse_show");
-    MouseState& d = driver();
-    if (d.counter < 0) ++d.counter;
+    if (driver.counter < 0) ++driver.counter;
     update_pointer();
 }
 
 void mouse_hide() {
     trace_call("mouse_hide");
-    --driver().counter;
+    --driver.counter;
     update_pointer();
 }
 
 std::uint16_t mouse_x() {
     query_driver(poll_mouse_x);
-    const int x = driver().x;
-    return static_cast<std::uint16_t>(in_text_mode() ? x / 8 : x);
+    return static_cast<std::uint16_t>(driver.x / pixels_per_unit());
 }
 
 std::uint16_t mouse_y() {
     query_driver(poll_mouse_y);
-    const int y = driver().y;
-    return static_cast<std::uint16_t>(in_text_mode() ? y / 8 : y);
+    return static_cast<std::uint16_t>(driver.y / pixels_per_unit());
 }
 
 bool mouse_buttons_are(std::uint8_t mask) {
     query_driver(poll_mouse_buttons(mask));
-    machine().input.buttons_read(mask);
-    return (driver().buttons & 0xFF) == mask;
+    core().input.buttons_read(mask);
+    return (driver.buttons & 0xFF) == mask;
 }
 
 void mouse_soft_reset() {
     trace_call("mouse_soft_reset");
-    driver().counter = -1;
+    driver.counter = -1;
     update_pointer();
 }
 
 void mouse_set_position(std::uint16_t x, std::uint16_t y) {
-    const int scale = in_text_mode() ? 8 : 1;
-    MouseState& d = driver();
-    d.x = (x - 1) * scale;
-    d.y = (y - 1) * scale;
+    const int scale = pixels_per_unit();
+    driver.x = (x - 1) * scale;
+    driver.y = (y - 1) * scale;
     clamp_position();
 }
 
 void mouse_set_x_range(std::uint16_t min, std::uint16_t max) {
-    const int scale = in_text_mode() ? 8 : 1;
-    MouseState& d = driver();
-    d.min_x = std::min(min, max) * scale;
-    d.max_x = std::max(min, max) * scale;
-    clamp_position();
+    set_range(driver.min_x, driver.max_x, min, max);
 }
 
 void mouse_set_y_range(std::uint16_t min, std::uint16_t max) {
-    const int scale = in_text_mode() ? 8 : 1;
-    MouseState& d = driver();
-    d.min_y = std::min(min, max) * scale;
-    d.max_y = std::max(min, max) * scale;
-    clamp_position();
+    set_range(driver.min_y, driver.max_y, min, max);
 }
 
 }  // namespace pelzak

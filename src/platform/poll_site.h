@@ -6,7 +6,7 @@
 
 namespace pelzak {
 
-// read_key's own wait for a key; the other polls are numbered by machine.h's poll_* values.
+// read_key's own wait for a key; the other polls are numbered by machine_core.h's poll_* values.
 inline constexpr int poll_site_read_key = 0;
 
 void set_poll_site(int site);

@@ -1,18 +1,38 @@
 #include "platform/process.h"
 
 #include <utility>
+#include <vector>
 
-#include "platform/machine.h"
+#include "platform/host.h"
+#include "platform/machine_core.h"
 #include "platform/process_end.h"
 
 namespace pelzak {
 
+namespace {
+std::vector<ExitAction> exit_actions;
+CloseGuard* innermost_guard = nullptr;
+}  // namespace
+
 void add_exit_action(ExitAction action) {
-    machine().exit_actions.push_back(action);
+    exit_actions.push_back(action);
 }
 
-namespace {
-CloseGuard* innermost_guard = nullptr;
+void run_exit_actions() {
+    // An action may register or end nothing more; each runs once, the last registered first.
+    while (!exit_actions.empty()) {
+        ExitAction action = exit_actions.back();
+        exit_actions.pop_back();
+        try {
+            action();
+        } catch (const ProgramEnd&) {
+        } catch (const HostStop&) {
+        }
+    }
+}
+
+void reset_exit_actions() {
+    exit_actions.clear();
 }
 
 CloseGuard::CloseGuard(std::function<void()> action)

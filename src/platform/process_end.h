@@ -11,4 +11,9 @@ struct ProgramEnd {
     CodeLocation where{};
 };
 
+// The end-of-program actions, each once, the last registered first; what they throw ends only
+// the action. None is left registered after, as none is when a run starts (reset_exit_actions).
+void run_exit_actions();
+void reset_exit_actions();
+
 }  // namespace pelzak

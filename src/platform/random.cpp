@@ -1,12 +1,19 @@
 #include "platform/random.h"
 
-#include "platform/machine.h"
+#include "platform/machine_core.h"
 #include "platform/trace.h"
 
 namespace pelzak {
 
+namespace {
+std::uint32_t seed = 0;
+}
+
+void reset_random() {
+    seed = 0;
+}
+
 std::uint16_t random_below(std::uint16_t n) {
-    std::uint32_t& seed = machine().random_seed;
     seed = seed * 134775813u + 1u;
     const auto result = static_cast<std::uint16_t>((std::uint64_t{seed} * n) >> 32);
     trace_call("random_below", {n, result});
@@ -18,7 +25,7 @@ void reseed_random() {
     const LocalTime t = host().local_time();
     const std::uint32_t low = t.hour * 256u + t.minute;
     const std::uint32_t high = t.second * 256u + t.hundredths;
-    machine().random_seed = (high << 16) | low;
+    seed = (high << 16) | low;
 }
 
 }  // namespace pelzak

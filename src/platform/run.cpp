@@ -2,34 +2,31 @@
 
 #include <cstdio>
 
-#include "platform/machine.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/machine_core.h"
+#include "platform/mouse.h"
 #include "platform/process_end.h"
+#include "platform/random.h"
 #include "platform/repeated_drawing.h"
 #include "platform/trace.h"
+#include "platform/video_mode.h"
 
 namespace pelzak {
 
-namespace {
-
-void run_exit_actions() {
-    // An action may register or end nothing more; each runs once, the last registered first.
-    auto& actions = machine().exit_actions;
-    while (!actions.empty()) {
-        ExitAction action = actions.back();
-        actions.pop_back();
-        try {
-            action();
-        } catch (const ProgramEnd&) {
-        } catch (const HostStop&) {
-        }
-    }
+void reset_platform(Host& h) {
+    reset_core(h);
+    reset_graphics();
+    reset_keyboard();
+    reset_mouse_driver();
+    reset_random();
+    reset_video_mode();
+    reset_exit_actions();
+    trace_on = h.tracing();
 }
 
-}  // namespace
-
 int run_program(Host& h, ProgramEntry entry) {
-    reset_machine(h);
-    trace_on = h.tracing();
+    reset_platform(h);
     ProgramEnd end{};
     try {
         entry();

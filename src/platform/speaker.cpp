@@ -1,6 +1,6 @@
 #include "platform/speaker.h"
 
-#include "platform/machine.h"
+#include "platform/machine_core.h"
 #include "platform/trace.h"
 
 namespace pelzak {

@@ -1,6 +1,6 @@
 #include "platform/timing.h"
 
-#include "platform/machine.h"
+#include "platform/machine_core.h"
 #include "platform/repeated_drawing.h"
 #include "platform/trace.h"
 
@@ -12,7 +12,7 @@ void delay_ms(std::uint16_t n) {
     end_drawing_pass();
     Host& h = host();
     h.wait_until(h.now_us() + std::int64_t{n} * 1000);
-    machine().input.before_other_poll();
+    core().input.before_other_poll();
     drain_input();
 }
 

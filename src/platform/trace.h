@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine_core.h"
 
 namespace pelzak {
 
@@ -20,14 +20,14 @@ void write_trace_line_text(std::string_view name, std::initializer_list<long> ar
                            std::string_view text);
 
 inline void trace_call(std::string_view name, std::initializer_list<long> args = {}) {
-    machine().busy = true;
+    core().busy = true;
     if (trace_on) [[unlikely]]
         write_trace_line(name, args);
 }
 
 inline void trace_call_text(std::string_view name, std::initializer_list<long> args,
                             std::string_view text) {
-    machine().busy = true;
+    core().busy = true;
     if (trace_on) [[unlikely]]
         write_trace_line_text(name, args, text);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "options/options_dialog.h"
-#include "platform/machine.h"
+#include "platform/machine_core.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "shell/main_screen.h"
@@ -72,7 +72,7 @@ inline DialogRun run_dialog(std::string_view script, const Settings& start) {
         run_options_dialog();
         delay_ms(0);
         run.after = settings;
-        run.pointerShownAfter = machine().screen.pointer_visible;
+        run.pointerShownAfter = core().screen.pointer_visible;
         run.leftHeldAfter = mouse_buttons_are(left_button);
     });
     keep_dialog_calls(run);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine_core.h"
 #include "platform/platform.h"
 #include "platform/screen_changes.h"
 #include "support/game_dir.h"
@@ -158,7 +158,7 @@ TEST(ScreenChanges, EveryPixelADrawingChangesIsReported) {
         {"text from the left edge", [] { outtextxy(-20, 5, "Tw\xA2j wynik"); }},
     };
     const auto run = test::run_with("", [&] {
-        Screen& screen = machine().screen;
+        Screen& screen = core().screen;
         int colour = 1;
         for (const auto& [name, call] : calls) {
             const auto before = screen.pixels;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "shell/expected_screen.h"
@@ -79,22 +78,22 @@ class HelpScreenPointer : public ::testing::TestWithParam<bool> {};
 TEST_P(HelpScreenPointer, LeavesTextSizeColourAndPointerAsTheOtherScreensExpect) {
     const bool shown = GetParam();
     GameDir dir;
-    int counter_before = 99, counter_after = 99, colour = -1, text_size = -1;
+    int counter_before = 99, counter_after = 99, colour = -1, size = -1;
     const sim::SimRun run = test::run_with("", [&] {
         mouse_start_up();
         graphics_switch("start");
         if (shown) mouse_show();
         setcolor(7);
-        counter_before = machine().mouse.counter;
+        counter_before = pointer_counter();
         show_help();
-        counter_after = machine().mouse.counter;
-        colour = machine().graphics.colour;
-        text_size = machine().graphics.text_size;
+        counter_after = pointer_counter();
+        colour = drawing_colour();
+        size = text_size();
     });
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(counter_after, counter_before);
     EXPECT_EQ(colour, 0);
-    EXPECT_EQ(text_size, 1);
+    EXPECT_EQ(size, 1);
     const std::vector<std::string> calls = test::calls_of(run);
     const std::size_t first = test::index_of(calls, "setcolor 7") + 1;
     std::vector<std::string> expected = test::help_calls();

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
 #include "platform/platform.h"
 #include "screen/play_area.h"
 #include "shell/expected_screen.h"
@@ -115,7 +114,7 @@ TEST(ClearPlayArea, BlanksThePlayAreaAndNothingElse) {
         for (int y = 0; y < screen_height; ++y)
             line(0, y, screen_width - 1, y);
         clear_play_area();
-        colour_after = machine().graphics.colour;
+        colour_after = drawing_colour();
     });
     ASSERT_EQ(run.status, 0);
     test::ExpectedScreen expected;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
 #include "platform/platform.h"
 #include "shell/program.h"
 #include "support/game_dir.h"

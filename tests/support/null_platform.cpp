@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/machine_core.h"
 #include "platform/run.h"
 #include "platform/trace.h"
 
@@ -50,8 +50,7 @@ void run_current_body() {
 
 // As run_program starts a run.
 NullPlatform::NullPlatform() {
-    reset_machine(host);
-    trace_on = host.tracing();
+    reset_platform(host);
 }
 
 void NullPlatform::start_graphics() {
