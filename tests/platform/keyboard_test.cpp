@@ -38,28 +38,36 @@ TEST_F(Keyboard, QueueKeepsOrderAndDropsKeysBeyondFifteen) {
     EXPECT_EQ(drain_keys(), "abcdefghijklmno");
 }
 
-TEST(KeyQueue, ExtendedKeysGiveZeroThenTheScanCodeAndCountAsOneKey) {
+struct QueueCase {
+    const char* name;
+    const char* script;
+    std::string codes;  // what read_key returns, in order
+};
+
+class KeyQueue : public ::testing::TestWithParam<QueueCase> {};
+
+TEST_P(KeyQueue, GivesTheCodesOfTheScriptedKeys) {
+    const QueueCase& c = GetParam();
     GameDir dir;
     std::string codes;
-    const auto run = run_with(
-        "key Up Down Left Right Home End PgUp PgDn Ins Del F1 F10 F11 F12 Alt+X Enter\n", [&codes] {
-            delay_ms(10);
-            codes = drain_keys();
-        });
-    // Fifteen keys fit, the sixteenth (Enter) is lost; each extended key is two codes.
-    EXPECT_EQ(codes, std::string("\0H\0P\0K\0M\0G\0O\0I\0Q\0R\0S\0;\0D\0\x85\0\x86\0-", 30));
+    const auto run = run_with(c.script, [&codes] {
+        delay_ms(10);
+        codes = drain_keys();
+    });
+    EXPECT_EQ(codes, c.codes);
 }
 
-TEST(KeyQueue, CharacterKeysAndCodes) {
-    GameDir dir;
-    std::string codes;
-    const auto run = run_with(
-        "key Enter Esc Backspace Tab Space Ctrl+A Ctrl+Z ;\ncode 176\ncode 0 45\n", [&codes] {
-            delay_ms(1);
-            codes = drain_keys();
-        });
-    EXPECT_EQ(codes, std::string("\r\x1b\b\t \x01\x1a;\xB0\0-", 11));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyQueue,
+    ::testing::Values(
+        // Fifteen keys fit, the sixteenth (Enter) is lost; each extended key is two codes.
+        QueueCase{"extended_keys_give_zero_then_the_scan_code_and_count_as_one_key",
+                  "key Up Down Left Right Home End PgUp PgDn Ins Del F1 F10 F11 F12 Alt+X Enter\n",
+                  std::string("\0H\0P\0K\0M\0G\0O\0I\0Q\0R\0S\0;\0D\0\x85\0\x86\0-", 30)},
+        QueueCase{"character_keys_and_codes",
+                  "key Enter Esc Backspace Tab Space Ctrl+A Ctrl+Z ;\ncode 176\ncode 0 45\n",
+                  std::string("\r\x1b\b\t \x01\x1a;\xB0\0-", 11)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keyboard, ReadKeyWaitsForTheNextKeyAndTracesWhatItReturned) {
     host.push(key_event(0, 72), 2'100'000);  // Up

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -33,6 +34,15 @@ class Mouse : public test::NullPlatform {
 // next scripted action; a call in between keeps the clock where it is.
 void settle() {
     delay_ms(0);
+}
+
+// The position as the program reads it: x, then y.
+std::pair<int, int> position() {
+    settle();
+    const int x = mouse_x();
+    settle();
+    const int y = mouse_y();
+    return {x, y};
 }
 
 TEST_F(Mouse, CounterShowNeverRaisesAboveZeroAndHidesNest) {
@@ -107,23 +117,14 @@ TEST_F(Mouse, PositionIsInCharacterCellsInTextModeAndPixelsInGraphicsMode) {
     move_to(8, 17);
     mouse_start_up();
     delay_ms(1);
-    settle();
-    const int text_x = mouse_x();
-    settle();
-    const int text_y = mouse_y();
+    const auto in_text = position();
     start_graphics();
-    settle();
-    const int graphics_x = mouse_x();
-    settle();
-    const int graphics_y = mouse_y();
+    const auto in_graphics = position();
     closegraph();
-    settle();
-    const int after_x = mouse_x();
-    EXPECT_EQ(text_x, 1);
-    EXPECT_EQ(text_y, 2);
-    EXPECT_EQ(graphics_x, 8);
-    EXPECT_EQ(graphics_y, 17);
-    EXPECT_EQ(after_x, 1);
+    const auto after = position();
+    EXPECT_EQ(in_text, std::make_pair(1, 2));
+    EXPECT_EQ(in_graphics, std::make_pair(8, 17));
+    EXPECT_EQ(after, std::make_pair(1, 2));
 }
 
 TEST_F(Mouse, PositionStaysOnTheSurface) {
@@ -131,12 +132,7 @@ TEST_F(Mouse, PositionStaysOnTheSurface) {
     mouse_start_up();
     start_graphics();
     delay_ms(1);
-    settle();
-    const int x = mouse_x();
-    settle();
-    const int y = mouse_y();
-    EXPECT_EQ(x, 639);
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(position(), std::make_pair(639, 0));
 }
 
 // The program reads x, then y: a move that comes between the two reads waits for the next
@@ -160,20 +156,12 @@ TEST_F(Mouse, XAndYAreReadAsOnePair) {
 TEST_F(Mouse, DriverSetPositionAndRangesConvertInTextMode) {
     mouse_start_up();
     mouse_set_position(3, 4);  // 1-based cells: driver position (16, 24)
-    settle();
-    const int x = mouse_x();
-    settle();
-    const int y = mouse_y();
+    const auto set = position();
     mouse_set_x_range(0, 1);  // cells 0 to 1: pixels 0 to 8
-    mouse_set_y_range(0, 1);
-    settle();
-    const int clamped_x = mouse_x();
-    settle();
-    const int clamped_y = mouse_y();
-    EXPECT_EQ(x, 2);
-    EXPECT_EQ(y, 3);
-    EXPECT_EQ(clamped_x, 1);
-    EXPECT_EQ(clamped_y, 1);
+    mouse_set_y_range(1, 0);  // the bounds in either order
+    const auto clamped = position();
+    EXPECT_EQ(set, std::make_pair(2, 3));
+    EXPECT_EQ(clamped, std::make_pair(1, 1));
 }
 
 TEST_F(Mouse, WithoutOneEveryOperationReturnsAsIfThePointerRestedAtTheOrigin) {
@@ -184,16 +172,12 @@ TEST_F(Mouse, WithoutOneEveryOperationReturnsAsIfThePointerRestedAtTheOrigin) {
     start_graphics();
     mouse_show();
     delay_ms(1);
-    settle();
-    const int x = mouse_x();
-    settle();
-    const int y = mouse_y();
+    const auto at = position();
     settle();
     const bool none = mouse_buttons_are(0);
     settle();
     const bool left = mouse_buttons_are(left_button);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
+    EXPECT_EQ(at, std::make_pair(0, 0));
     EXPECT_TRUE(none);
     EXPECT_FALSE(left);
     EXPECT_FALSE(pointer_drawn());
