@@ -20,7 +20,7 @@ using pc_key::scan_down;
 using pc_key::scan_left;
 using pc_key::scan_right;
 using pc_key::scan_up;
-inline constexpr std::uint8_t scan_alt_x = pc_key::letter_scan('x');
+inline constexpr std::uint8_t scan_alt_x = pc_key::scan_of(pc_key::KeyPosition::x);
 
 // True while a code waits (the scan code of an extended key included) or a Ctrl-Break has been
 // noted. Never waits and takes nothing.

@@ -1,10 +1,11 @@
 // Scan codes of the PC keyboard (set 1), as read_key returns them after a 0, and the codes that
 // the BIOS queues for each key in each shift state. Every host maps its own keys onto these and
-// keeps only what is truly its own (text input, AltGr, its window's keys).
+// the key positions, and keeps only what is truly its own (text input, AltGr, its window's keys).
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "platform/key_positions.h"
 
 namespace pelzak::pc_key {
 
@@ -12,7 +13,7 @@ inline constexpr std::uint8_t scan_esc = 1;
 inline constexpr std::uint8_t scan_backspace = 14;
 inline constexpr std::uint8_t scan_tab = 15;
 inline constexpr std::uint8_t scan_enter = 28;
-inline constexpr std::uint8_t scan_space = 57;
+inline constexpr std::uint8_t scan_space = scan_of(KeyPosition::space);
 inline constexpr std::uint8_t scan_f1 = 59;  // F1 to F10 are 59 to 68
 inline constexpr std::uint8_t scan_home = 71;
 inline constexpr std::uint8_t scan_up = 72;
@@ -26,32 +27,6 @@ inline constexpr std::uint8_t scan_ins = 82;
 inline constexpr std::uint8_t scan_del = 83;
 inline constexpr std::uint8_t scan_f11 = 133;
 inline constexpr std::uint8_t scan_f12 = 134;
-
-// The scan code of a letter key, a to z (either case); 0 for anything else.
-constexpr std::uint8_t letter_scan(char letter) {
-    constexpr std::string_view row_q = "qwertyuiop";  // 16 to 25
-    constexpr std::string_view row_a = "asdfghjkl";   // 30 to 38
-    constexpr std::string_view row_z = "zxcvbnm";     // 44 to 50
-    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-    if (auto i = row_q.find(letter); i != std::string_view::npos) return 16 + i;
-    if (auto i = row_a.find(letter); i != std::string_view::npos) return 30 + i;
-    if (auto i = row_z.find(letter); i != std::string_view::npos) return 44 + i;
-    return 0;
-}
-
-// The scan code of the key that types this ASCII character on a US layout; 0 where unknown.
-constexpr std::uint8_t char_scan(char c) {
-    if (const std::uint8_t s = letter_scan(c); s != 0) return s;
-    if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(2 + (c - '1'));
-    constexpr std::string_view keys = "0-=[];'`\\,./ ";
-    constexpr std::uint8_t scans[] = {11, 12, 13, 26, 27, 39, 40, 41, 43, 51, 52, 53, 57};
-    constexpr std::string_view shifted = ")_+{}:\"~|<>? ";
-    if (auto i = keys.find(c); i != std::string_view::npos) return scans[i];
-    if (auto i = shifted.find(c); i != std::string_view::npos) return scans[i];
-    constexpr std::string_view digits_shifted = "!@#$%^&*(";
-    if (auto i = digits_shifted.find(c); i != std::string_view::npos) return 2 + i;
-    return 0;
-}
 
 // What the BIOS queues for one key in one shift state; exists false: nothing at all.
 struct Code {
@@ -209,9 +184,11 @@ constexpr Code key_code(PcKey key, ShiftState state) {
 // have codes of their own (Alt+1 is 120 ... Alt+0 is 129, then 130 and 131). Alt with the
 // keypad's digits composed a character code on DOS, so it queues nothing.
 constexpr Code alt_character(std::uint8_t scan, bool keypad) {
+    constexpr std::uint8_t top_row_first = scan_of(KeyPosition::digit_1);
     if (keypad) return none;
     if (scan == scan_space) return Code{' ', scan};
-    if (scan >= 2 && scan <= 13) return extended(static_cast<std::uint8_t>(scan - 2 + 120));
+    if (scan >= top_row_first && scan <= scan_of(KeyPosition::equal))
+        return extended(static_cast<std::uint8_t>(scan - top_row_first + 120));
     return extended(scan);
 }
 
@@ -222,17 +199,17 @@ constexpr Code ctrl_character(char letter, std::uint8_t scan) {
     if (letter >= 'a' && letter <= 'z')
         return Code{static_cast<std::uint8_t>(letter - 'a' + 1), scan};
     switch (scan) {
-        case 26:  // [
+        case scan_of(KeyPosition::bracket_left):
             return Code{27, scan};
-        case 43:  // backslash
+        case scan_of(KeyPosition::backslash):
             return Code{28, scan};
-        case 27:  // ]
+        case scan_of(KeyPosition::bracket_right):
             return Code{29, scan};
-        case 7:  // 6
+        case scan_of(KeyPosition::digit_6):
             return Code{30, scan};
-        case 12:  // -
+        case scan_of(KeyPosition::minus):
             return Code{31, scan};
-        case 3:  // 2
+        case scan_of(KeyPosition::digit_2):
             return extended(3);
         case scan_space:
             return Code{' ', scan};

@@ -198,5 +198,46 @@ const Case cases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, KeyMapping, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each key that types characters gives the PC's scan code of its place, whatever it types.
+TEST(KeyPlaces, EveryCharacterKeyGivesTheScanCodeOfItsPlace) {
+    struct Place {
+        SDL_Scancode scancode;
+        int scan;
+    };
+    const Place places[] = {
+        {SDL_SCANCODE_GRAVE, 41},
+        {SDL_SCANCODE_0, 11},
+        {SDL_SCANCODE_MINUS, 12},
+        {SDL_SCANCODE_EQUALS, 13},
+        {SDL_SCANCODE_P, 25},
+        {SDL_SCANCODE_LEFTBRACKET, 26},
+        {SDL_SCANCODE_RIGHTBRACKET, 27},
+        {SDL_SCANCODE_SEMICOLON, 39},
+        {SDL_SCANCODE_APOSTROPHE, 40},
+        {SDL_SCANCODE_BACKSLASH, 43},
+        {SDL_SCANCODE_NONUSHASH, 43},
+        {SDL_SCANCODE_M, 50},
+        {SDL_SCANCODE_COMMA, 51},
+        {SDL_SCANCODE_PERIOD, 52},
+        {SDL_SCANCODE_SLASH, 53},
+        {SDL_SCANCODE_NONUSBACKSLASH, 86},
+        {SDL_SCANCODE_KP_DIVIDE, 53},
+        {SDL_SCANCODE_KP_MULTIPLY, 55},
+        {SDL_SCANCODE_KP_MINUS, 74},
+        {SDL_SCANCODE_KP_PLUS, 78},
+        {SDL_SCANCODE_KP_7, 71},
+        {SDL_SCANCODE_KP_5, 76},
+        {SDL_SCANCODE_KP_3, 81},
+        {SDL_SCANCODE_KP_0, 82},
+        {SDL_SCANCODE_KP_PERIOD, 83},
+        {SDL_SCANCODE_F13, 45},  // no such key on the PC: x's own
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(translate({press(p.scancode, SDLK_x, num), typed("x")}),
+                  "120/" + std::to_string(p.scan))
+            << SDL_GetScancodeName(p.scancode);
+    }
+}
+
 }  // namespace
 }  // namespace pelzak::sdl

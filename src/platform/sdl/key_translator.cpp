@@ -11,6 +11,7 @@ namespace pelzak::sdl {
 namespace {
 
 using pc_key::Code;
+using pc_key::KeyPosition;
 using pc_key::PcKey;
 
 // The keys that type no character, by SDL's scan code.
@@ -70,81 +71,49 @@ std::optional<PcKey> find_named(SDL_Scancode scancode, bool num_lock) {
     return std::nullopt;
 }
 
-// The PC scan code of a key that types characters, by its place on the keyboard (SDL's scan
-// codes name places on a US keyboard, as the PC's do); 0 where the PC had no such key.
-std::uint8_t character_key_scan(SDL_Scancode s) {
+// The keys that type characters whose places SDL does not number in a row.
+struct ScancodePosition {
+    SDL_Scancode scancode;
+    KeyPosition position;
+};
+
+constexpr ScancodePosition scattered_positions[] = {
+    {SDL_SCANCODE_MINUS, KeyPosition::minus},
+    {SDL_SCANCODE_EQUALS, KeyPosition::equal},
+    {SDL_SCANCODE_LEFTBRACKET, KeyPosition::bracket_left},
+    {SDL_SCANCODE_RIGHTBRACKET, KeyPosition::bracket_right},
+    {SDL_SCANCODE_SEMICOLON, KeyPosition::semicolon},
+    {SDL_SCANCODE_APOSTROPHE, KeyPosition::quote},
+    {SDL_SCANCODE_GRAVE, KeyPosition::backquote},
+    {SDL_SCANCODE_BACKSLASH, KeyPosition::backslash},
+    {SDL_SCANCODE_NONUSHASH, KeyPosition::backslash},
+    {SDL_SCANCODE_COMMA, KeyPosition::comma},
+    {SDL_SCANCODE_PERIOD, KeyPosition::period},
+    {SDL_SCANCODE_SLASH, KeyPosition::slash},
+    {SDL_SCANCODE_SPACE, KeyPosition::space},
+    {SDL_SCANCODE_NONUSBACKSLASH, KeyPosition::iso_backslash},
+    {SDL_SCANCODE_KP_DIVIDE, KeyPosition::keypad_divide},
+    {SDL_SCANCODE_KP_MULTIPLY, KeyPosition::keypad_multiply},
+    {SDL_SCANCODE_KP_MINUS, KeyPosition::keypad_minus},
+    {SDL_SCANCODE_KP_PLUS, KeyPosition::keypad_plus},
+};
+
+// The place of a key that types characters (SDL's scan codes name places on a US keyboard, as
+// the PC's do); nullopt where the PC had no such key.
+std::optional<KeyPosition> character_key_position(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
-        return pc_key::letter_scan(static_cast<char>('a' + (s - SDL_SCANCODE_A)));
+        return pc_key::us_key_of(static_cast<char>('a' + (s - SDL_SCANCODE_A)));
     }
     if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0) {
-        return static_cast<std::uint8_t>(2 + (s - SDL_SCANCODE_1));  // 1 to 9, then 0
+        return pc_key::us_key_of("1234567890"[s - SDL_SCANCODE_1]);
     }
-    switch (s) {
-        case SDL_SCANCODE_MINUS:
-            return 12;
-        case SDL_SCANCODE_EQUALS:
-            return 13;
-        case SDL_SCANCODE_LEFTBRACKET:
-            return 26;
-        case SDL_SCANCODE_RIGHTBRACKET:
-            return 27;
-        case SDL_SCANCODE_SEMICOLON:
-            return 39;
-        case SDL_SCANCODE_APOSTROPHE:
-            return 40;
-        case SDL_SCANCODE_GRAVE:
-            return 41;
-        case SDL_SCANCODE_BACKSLASH:
-            return 43;
-        case SDL_SCANCODE_NONUSHASH:
-            return 43;
-        case SDL_SCANCODE_COMMA:
-            return 51;
-        case SDL_SCANCODE_PERIOD:
-            return 52;
-        case SDL_SCANCODE_SLASH:
-            return 53;
-        case SDL_SCANCODE_SPACE:
-            return pc_key::scan_space;
-        case SDL_SCANCODE_NONUSBACKSLASH:
-            return 86;
-        case SDL_SCANCODE_KP_DIVIDE:
-            return 53;
-        case SDL_SCANCODE_KP_MULTIPLY:
-            return 55;
-        case SDL_SCANCODE_KP_MINUS:
-            return 74;
-        case SDL_SCANCODE_KP_PLUS:
-            return 78;
-        case SDL_SCANCODE_KP_7:
-            return 71;
-        case SDL_SCANCODE_KP_8:
-            return 72;
-        case SDL_SCANCODE_KP_9:
-            return 73;
-        case SDL_SCANCODE_KP_4:
-            return 75;
-        case SDL_SCANCODE_KP_5:
-            return 76;
-        case SDL_SCANCODE_KP_6:
-            return 77;
-        case SDL_SCANCODE_KP_1:
-            return 79;
-        case SDL_SCANCODE_KP_2:
-            return 80;
-        case SDL_SCANCODE_KP_3:
-            return 81;
-        case SDL_SCANCODE_KP_0:
-            return 82;
-        case SDL_SCANCODE_KP_PERIOD:
-            return 83;
-        default:
-            return 0;
+    if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD) {
+        return pc_key::keypad_key_of("1234567890."[s - SDL_SCANCODE_KP_1]);
     }
-}
-
-bool is_keypad(SDL_Scancode s) {
-    return s >= SDL_SCANCODE_KP_DIVIDE && s <= SDL_SCANCODE_KP_PERIOD;
+    for (const ScancodePosition& k : scattered_positions) {
+        if (k.scancode == s) return k.position;
+    }
+    return std::nullopt;
 }
 
 bool is_modifier(SDL_Scancode s) {
@@ -237,10 +206,11 @@ void KeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
         return;
     }
 
-    const std::uint8_t scan = character_key_scan(s);
+    const std::optional<KeyPosition> position = character_key_position(s);
+    const std::uint8_t scan = position ? pc_key::scan_of(*position) : 0;
     if (alt || ctrl) {
-        const Code c = scan == 0 ? pc_key::none
-                       : alt     ? pc_key::alt_character(scan, is_keypad(s))
+        const Code c = !position ? pc_key::none
+                       : alt     ? pc_key::alt_character(scan, pc_key::on_keypad(*position))
                                  : ctrl_character(keysym, scan);
         if (c.exists) deliver(out, c.code, c.scan);
         drop_next_text_ = true;
@@ -257,7 +227,7 @@ void KeyTranslator::text(const SDL_TextInputEvent& text, KeyOutput& out) {
         return;
     }
     for (const char c : cp852::from_utf8(text.text).bytes) {
-        std::uint8_t scan = pc_key::char_scan(c);
+        std::uint8_t scan = pc_key::us_character_scan(c);
         if (held_scan_.value_or(0) != 0) scan = *held_scan_;
         held_scan_.reset();
         deliver(out, static_cast<std::uint8_t>(c), scan);

@@ -55,14 +55,14 @@ std::optional<KeyStroke> key_by_name(std::string_view name) {
         return KeyStroke{0, n == 11 ? pc_key::scan_f11 : pc_key::scan_f12};
     }
     if (name.size() == 5 && name.substr(0, 4) == "Alt+" && name[4] >= 'A' && name[4] <= 'Z') {
-        return KeyStroke{0, pc_key::letter_scan(name[4])};
+        return KeyStroke{0, pc_key::us_character_scan(name[4])};
     }
     if (name.size() == 6 && name.substr(0, 5) == "Ctrl+" && name[5] >= 'A' && name[5] <= 'Z') {
         return KeyStroke{static_cast<std::uint8_t>(name[5] - 'A' + 1),
-                         pc_key::letter_scan(name[5])};
+                         pc_key::us_character_scan(name[5])};
     }
     if (name.size() == 1 && name[0] >= 33 && name[0] <= 126) {
-        return KeyStroke{static_cast<std::uint8_t>(name[0]), pc_key::char_scan(name[0])};
+        return KeyStroke{static_cast<std::uint8_t>(name[0]), pc_key::us_character_scan(name[0])};
     }
     return std::nullopt;
 }
@@ -72,7 +72,7 @@ std::optional<std::vector<KeyStroke>> typed_text(std::string_view utf8) {
     if (!codes.complete) return std::nullopt;
     std::vector<KeyStroke> keys;
     for (const unsigned char c : codes.bytes) {
-        const std::uint8_t scan = c < 128 ? pc_key::char_scan(static_cast<char>(c)) : 0;
+        const std::uint8_t scan = c < 128 ? pc_key::us_character_scan(static_cast<char>(c)) : 0;
         keys.push_back(KeyStroke{c, scan});
     }
     return keys;

@@ -13,6 +13,7 @@ namespace pelzak::web {
 namespace {
 
 using pc_key::Code;
+using pc_key::KeyPosition;
 using pc_key::PcKey;
 
 // The keys that type no character, by KeyboardEvent.key (which follows Num Lock on the keypad).
@@ -55,29 +56,32 @@ constexpr std::array<std::string_view, 10> modifier_keys = {
     "Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock", "ScrollLock", "OS", "Fn",
 };
 
-// The PC scan codes of the keys that type characters, by KeyboardEvent.code (places on a US
-// keyboard, as the PC's scan codes are).
-struct PlaceScan {
+// The keys that type characters whose KeyboardEvent.code names no digit or letter.
+struct CodePosition {
     std::string_view code;
-    std::uint8_t scan;
+    KeyPosition position;
 };
 
-constexpr std::array place_scans = {
-    PlaceScan{"Minus", 12},          PlaceScan{"Equal", 13},        PlaceScan{"BracketLeft", 26},
-    PlaceScan{"BracketRight", 27},   PlaceScan{"Semicolon", 39},    PlaceScan{"Quote", 40},
-    PlaceScan{"Backquote", 41},      PlaceScan{"Backslash", 43},    PlaceScan{"Comma", 51},
-    PlaceScan{"Period", 52},         PlaceScan{"Slash", 53},        PlaceScan{"Space", 57},
-    PlaceScan{"IntlBackslash", 86},  PlaceScan{"NumpadDivide", 53}, PlaceScan{"NumpadMultiply", 55},
-    PlaceScan{"NumpadSubtract", 74}, PlaceScan{"NumpadAdd", 78},    PlaceScan{"Numpad7", 71},
-    PlaceScan{"Numpad8", 72},        PlaceScan{"Numpad9", 73},      PlaceScan{"Numpad4", 75},
-    PlaceScan{"Numpad5", 76},        PlaceScan{"Numpad6", 77},      PlaceScan{"Numpad1", 79},
-    PlaceScan{"Numpad2", 80},        PlaceScan{"Numpad3", 81},      PlaceScan{"Numpad0", 82},
-    PlaceScan{"NumpadDecimal", 83},
+constexpr CodePosition scattered_positions[] = {
+    {"Minus", KeyPosition::minus},
+    {"Equal", KeyPosition::equal},
+    {"BracketLeft", KeyPosition::bracket_left},
+    {"BracketRight", KeyPosition::bracket_right},
+    {"Semicolon", KeyPosition::semicolon},
+    {"Quote", KeyPosition::quote},
+    {"Backquote", KeyPosition::backquote},
+    {"Backslash", KeyPosition::backslash},
+    {"Comma", KeyPosition::comma},
+    {"Period", KeyPosition::period},
+    {"Slash", KeyPosition::slash},
+    {"Space", KeyPosition::space},
+    {"IntlBackslash", KeyPosition::iso_backslash},
+    {"NumpadDivide", KeyPosition::keypad_divide},
+    {"NumpadMultiply", KeyPosition::keypad_multiply},
+    {"NumpadSubtract", KeyPosition::keypad_minus},
+    {"NumpadAdd", KeyPosition::keypad_plus},
+    {"NumpadDecimal", KeyPosition::keypad_period},
 };
-
-bool is_numpad(std::string_view code) {
-    return code.starts_with("Numpad");
-}
 
 // "KeyA" to "KeyZ": the letter, lower case; 0 for any other place.
 char letter_of_place(std::string_view code) {
@@ -87,15 +91,23 @@ char letter_of_place(std::string_view code) {
     return 0;
 }
 
-std::uint8_t place_scan(std::string_view code) {
-    if (const char letter = letter_of_place(code)) return pc_key::letter_scan(letter);
-    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
-        return code[5] == '0' ? 11 : static_cast<std::uint8_t>(2 + (code[5] - '1'));
+// The digit of "Digit0" to "Digit9" and of "Numpad0" to "Numpad9" after its prefix; 0 for none.
+char digit_after(std::string_view code, std::string_view prefix) {
+    if (code.size() != prefix.size() + 1 || !code.starts_with(prefix)) return 0;
+    const char digit = code.back();
+    return digit >= '0' && digit <= '9' ? digit : 0;
+}
+
+// The place of a key that types characters, by KeyboardEvent.code (places on a US keyboard, as
+// the PC's scan codes are); nullopt where the PC had no such key.
+std::optional<KeyPosition> character_key_position(std::string_view code) {
+    if (const char letter = letter_of_place(code)) return pc_key::us_key_of(letter);
+    if (const char digit = digit_after(code, "Digit")) return pc_key::us_key_of(digit);
+    if (const char digit = digit_after(code, "Numpad")) return pc_key::keypad_key_of(digit);
+    for (const CodePosition& p : scattered_positions) {
+        if (p.code == code) return p.position;
     }
-    for (const PlaceScan& p : place_scans) {
-        if (p.code == code) return p.scan;
-    }
-    return 0;
+    return std::nullopt;
 }
 
 // The browser names both Enter keys "Enter"; the place tells the keypad's.
@@ -166,10 +178,11 @@ KeyOutcome KeyTranslator::key_down(const BrowserKey& key) {
     if (character.length == 0 || character.length != key.key.size()) {
         return KeyOutcome{};  // "Dead", "Unidentified"
     }
-    std::uint8_t scan = place_scan(key.code);
+    const std::optional<KeyPosition> position = character_key_position(key.code);
+    const std::uint8_t scan = position ? pc_key::scan_of(*position) : 0;
     if (alt || ctrl) {
-        if (scan == 0) return queued(pc_key::none);
-        return queued(alt ? pc_key::alt_character(scan, is_numpad(key.code))
+        if (!position) return queued(pc_key::none);
+        return queued(alt ? pc_key::alt_character(scan, pc_key::on_keypad(*position))
                           : pc_key::ctrl_character(key_letter(key), scan));
     }
     return character_key(character.character, scan);
@@ -180,7 +193,7 @@ KeyOutcome KeyTranslator::character_key(char32_t character, std::uint8_t scan) {
     const bool control = character < 0x20 || character == 0x7F;
     const std::optional<std::uint8_t> code = control ? std::nullopt : cp852::code(character);
     if (!code) return queued(pc_key::none);  // a character that code page 852 lacks
-    if (scan == 0 && *code < 0x80) scan = pc_key::char_scan(static_cast<char>(*code));
+    if (scan == 0 && *code < 0x80) scan = pc_key::us_character_scan(static_cast<char>(*code));
     return queued(Code{*code, scan});
 }
 
