@@ -16,16 +16,31 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
-class PngWriter {
+enum class PngWay : std::uint8_t { read, write };
+
+// libpng's two structures for one file, made and freed together.
+template <PngWay way>
+class PngStructs {
   public:
-    PngWriter() {
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    PngStructs() {
+        if constexpr (way == PngWay::read) {
+            png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        } else {
+            png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        }
         if (png_ != nullptr) info_ = png_create_info_struct(png_);
     }
-    ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
-    PngWriter(const PngWriter&) = delete;
-    PngWriter& operator=(const PngWriter&) = delete;
+    ~PngStructs() {
+        if constexpr (way == PngWay::read) {
+            png_destroy_read_struct(&png_, &info_, nullptr);
+        } else {
+            png_destroy_write_struct(&png_, &info_);
+        }
+    }
+    PngStructs(const PngStructs&) = delete;
+    PngStructs& operator=(const PngStructs&) = delete;
     bool ok() const { return png_ != nullptr && info_ != nullptr; }
     png_structp png() const { return png_; }
     png_infop info() const { return info_; }
@@ -38,7 +53,7 @@ class PngWriter {
 }  // namespace
 
 bool write_screen_png(const std::string& path, const Screen& screen) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    const File file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;
     // The picture as every host draws it, without the pointer; each pixel's fourth byte is a
     // filler that libpng leaves out of the RGB rows.
@@ -50,7 +65,7 @@ bool write_screen_png(const std::string& path, const Screen& screen) {
     for (int y = 0; y < screen_height; ++y)
         rows[y] = reinterpret_cast<png_bytep>(&rgbx[static_cast<std::size_t>(y) * screen_width]);
 
-    PngWriter writer;
+    PngStructs<PngWay::write> writer;
     if (!writer.ok()) return false;
     if (setjmp(png_jmpbuf(writer.png()))) return false;
     png_init_io(writer.png(), file.get());
@@ -61,6 +76,30 @@ bool write_screen_png(const std::string& path, const Screen& screen) {
     png_write_image(writer.png(), rows.data());
     png_write_end(writer.png(), nullptr);
     return std::fflush(file.get()) == 0;
+}
+
+bool read_png_rgb(const std::string& path, std::vector<std::uint8_t>& rgb) {
+    const File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    PngStructs<PngWay::read> reader;
+    if (!reader.ok()) return false;
+    if (setjmp(png_jmpbuf(reader.png()))) return false;
+    png_init_io(reader.png(), file.get());
+    png_read_info(reader.png(), reader.info());
+    png_set_expand(reader.png());
+    png_set_strip_16(reader.png());
+    png_set_strip_alpha(reader.png());
+    png_set_gray_to_rgb(reader.png());
+    png_read_update_info(reader.png(), reader.info());
+    const png_uint_32 height = png_get_image_height(reader.png(), reader.info());
+    const std::size_t row_bytes = png_get_rowbytes(reader.png(), reader.info());
+    rgb.assign(row_bytes * height, 0);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = &rgb[y * row_bytes];
+    png_read_image(reader.png(), rows.data());
+    png_read_end(reader.png(), nullptr);
+    return true;
 }
 
 }  // namespace pelzak::sim
