@@ -110,7 +110,7 @@ void SdlHost::close_display() {
 }
 
 void SdlHost::text_out(std::string_view bytes) {
-    text_written_.append(bytes);
+    HostKit::text_out(bytes);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
 }

@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/input_queue.h"
+#include "platform/host_kit.h"
 #include "platform/sdl/key_translator.h"
 #include "platform/sdl/player_message.h"
 #include "platform/sdl/sdl_audio.h"
@@ -36,17 +35,15 @@ struct HostOptions {
     bool pause_when_away = true;
 };
 
-class SdlHost final : public Host {
+class SdlHost final : public HostKit {
   public:
     explicit SdlHost(const HostOptions& options = {});
     ~SdlHost() override;
 
-    void attach(const Screen& screen) override { screen_ = &screen; }
     std::int64_t now_us() override { return clock_.now_us(); }
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override { return input_.take(event); }
     bool open_display() override;
     void close_display() override;
     bool has_mouse() override { return true; }
@@ -65,8 +62,6 @@ class SdlHost final : public Host {
     WindowPlacement window_placement();
     // Why no window could be opened, where it could not.
     const DisplayProblem& display_problem() const { return display_problem_; }
-    // Everything written on the text screen.
-    const std::string& text_written() const { return text_written_; }
 
   private:
     bool pump();
@@ -92,8 +87,6 @@ class SdlHost final : public Host {
     SdlAudio audio_;
     std::unique_ptr<SdlVideo> video_;
     KeyTranslator keys_;
-    InputQueue input_;
-    const Screen* screen_ = nullptr;
 
     bool closing_ = false;
     std::int64_t last_pump_us_ = -1'000'000;
@@ -107,7 +100,6 @@ class SdlHost final : public Host {
     std::int64_t last_frame_us_ = -1;
     WindowPlacement placement_;
     DisplayProblem display_problem_;
-    std::string text_written_;
 
     // What the window shows.
     bool window_dirty_ = true;  // exposed, resized: the frame must be drawn again

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     }
 
     if (const auto message =
-            message_for_end(outcome.status, host.text_written(), host.display_problem(), folder))
+            message_for_end(outcome.status, host.text(), host.display_problem(), folder))
         tell_player(*message, !host.display_problem().happened);
     return outcome.status;
 }

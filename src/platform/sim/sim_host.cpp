@@ -28,7 +28,7 @@ std::int64_t parse_clock(std::string_view text) {
 SimHost::SimHost(SimConfig config) : config_(std::move(config)) {}
 
 void SimHost::attach(const Screen& screen) {
-    screen_ = &screen;
+    HostKit::attach(screen);
     // The files are made when the run starts: a run that never starts leaves none.
     if (config_.trace && !config_.trace_file.empty() && !trace_file_) {
         trace_file_ = std::make_unique<OutputFile>(config_.trace_file);

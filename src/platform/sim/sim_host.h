@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/input_queue.h"
+#include "platform/host_kit.h"
 #include "platform/sim/output_file.h"
 #include "platform/sim/script.h"
 #include "platform/sim/wav_file.h"
@@ -36,7 +35,7 @@ struct SimConfig {
 // "HH:MM:SS.cc" as hundredths of a second since midnight; -1 when malformed.
 std::int64_t parse_clock(std::string_view text);
 
-class SimHost final : public Host {
+class SimHost final : public HostKit {
   public:
     explicit SimHost(SimConfig config);
 
@@ -45,12 +44,8 @@ class SimHost final : public Host {
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override { return input_.take(event); }
-    bool open_display() override { return true; }
-    void close_display() override {}
     bool has_mouse() override { return config_.mouse; }
     void speaker(bool on, std::uint16_t divisor) override;
-    void text_out(std::string_view bytes) override { text_ += bytes; }
     bool tracing() const override { return config_.trace; }
     void trace(std::string_view line) override;
 
@@ -67,7 +62,6 @@ class SimHost final : public Host {
     // The run stopped at the trace limit.
     bool trace_stopped() const { return trace_stopped_; }
 
-    const std::string& text() const { return text_; }
     const std::vector<std::string>& trace_lines() const { return trace_; }
     const std::vector<SpeakerChange>& speaker_changes() const { return speaker_; }
     bool script_ended() const { return script_ended_; }
@@ -81,13 +75,10 @@ class SimHost final : public Host {
     void deliver(const Action& action);
 
     SimConfig config_;
-    const Screen* screen_ = nullptr;
     std::int64_t clock_us_ = 0;
     std::size_t next_action_ = 0;
     bool delivered_ = false;  // a scripted action came since the last poll
     bool script_ended_ = false;
-    InputQueue input_;
-    std::string text_;
     std::vector<std::string> trace_;
     std::unique_ptr<OutputFile> trace_file_;
     std::uint64_t trace_bytes_ = 0;

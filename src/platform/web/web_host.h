@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/input_queue.h"
+#include "platform/host_kit.h"
 #include "platform/web/canvas_picture.h"
 #include "platform/web/stored_file.h"
 #include "platform/web/web_keys.h"
@@ -19,7 +18,7 @@ struct WebConfig {
     std::string stored_file = "pelzak.ini";
 };
 
-class WebHost final : public Host {
+class WebHost final : public HostKit {
   public:
     explicit WebHost(WebConfig config);
     ~WebHost() override;
@@ -36,17 +35,12 @@ class WebHost final : public Host {
     // The page's end: the text screen's last lines and the exit status instead of the canvas.
     void show_end(int status);
 
-    void attach(const Screen& screen) override { screen_ = &screen; }
     std::int64_t now_us() override;
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override { return input_.take(event); }
-    bool open_display() override { return true; }
-    void close_display() override {}
     bool has_mouse() override { return true; }
     void speaker(bool on, std::uint16_t divisor) override;
-    void text_out(std::string_view bytes) override { text_ += bytes; }
     // Stores the replaced settings file; a store that refuses it fails the file's close, as a
     // full disk (101) or a failing device (150) would.
     int file_replaced(const std::string& path) override;
@@ -73,9 +67,6 @@ class WebHost final : public Host {
     StoredFile stored_;
     KeyTranslator keys_;
     CanvasPicture picture_;
-    const Screen* screen_ = nullptr;
-    InputQueue input_;
-    std::string text_;
     double start_ms_ = 0;
 
     // A tap in progress: its press and its release still to come.
