@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/host_kit.h"
-#include "platform/sdl/key_translator.h"
 #include "platform/sdl/player_message.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_key_translator.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/signal_watch.h"
 #include "platform/sdl/steady_clock.h"
@@ -86,7 +86,7 @@ class SdlHost final : public HostKit {
     SignalWatch signals_;
     SdlAudio audio_;
     std::unique_ptr<SdlVideo> video_;
-    KeyTranslator keys_;
+    SdlKeyTranslator keys_;
 
     bool closing_ = false;
     std::int64_t last_pump_us_ = -1'000'000;

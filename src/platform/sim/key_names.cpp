@@ -9,12 +9,12 @@ namespace pelzak::sim {
 
 namespace {
 
-struct NamedKey {
+struct ScriptKeyName {
     std::string_view name;
     KeyStroke stroke;
 };
 
-constexpr std::array<NamedKey, 15> named_keys = {{
+constexpr std::array<ScriptKeyName, 15> named_keys = {{
     {"Enter", {13, pc_key::scan_enter}},
     {"Esc", {27, pc_key::scan_esc}},
     {"Backspace", {8, pc_key::scan_backspace}},
@@ -46,7 +46,7 @@ int function_key_number(std::string_view name) {
 }  // namespace
 
 std::optional<KeyStroke> key_by_name(std::string_view name) {
-    for (const NamedKey& k : named_keys) {
+    for (const ScriptKeyName& k : named_keys) {
         if (k.name == name) return k.stroke;
     }
     if (name == "Ctrl+Break") return KeyStroke{0, 0, true};

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/host_kit.h"
+#include "platform/web/browser_key_translator.h"
 #include "platform/web/canvas_picture.h"
 #include "platform/web/stored_file.h"
-#include "platform/web/web_keys.h"
 
 namespace pelzak::web {
 
@@ -65,7 +65,7 @@ class WebHost final : public HostKit {
 
     WebConfig config_;
     StoredFile stored_;
-    KeyTranslator keys_;
+    BrowserKeyTranslator keys_;
     CanvasPicture picture_;
     double start_ms_ = 0;
 

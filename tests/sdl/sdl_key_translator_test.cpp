@@ -1,6 +1,6 @@
 // The whole keyboard mapping: SDL's events, built as SDL delivers them (a key press, then the
 // text it typed, if any), in; what the PC's keyboard would have queued out.
-#include "platform/sdl/key_translator.h"
+#include "platform/sdl/sdl_key_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ SDL_Event typed(const char* utf8) {
 
 // What came out, written short: "97/30" a key, "break" a Ctrl-Break, "full" the full-screen key.
 std::string translate(const std::vector<SDL_Event>& events) {
-    KeyTranslator keys;
+    SdlKeyTranslator keys;
     std::string result;
     for (const SDL_Event& e : events) {
         KeyOutput out;

@@ -1,4 +1,4 @@
-#include "platform/sdl/key_translator.h"
+#include "platform/sdl/sdl_key_translator.h"
 
 #include <array>
 #include <optional>
@@ -15,69 +15,74 @@ using pc_key::KeyPosition;
 using pc_key::PcKey;
 
 // The keys that type no character, by SDL's scan code.
-struct NamedKey {
+struct SdlScancodeKey {
     SDL_Scancode scancode;
     PcKey key;
 };
 
 constexpr std::array named_keys = {
-    NamedKey{SDL_SCANCODE_ESCAPE, PcKey::esc},
-    NamedKey{SDL_SCANCODE_RETURN, PcKey::enter},
-    NamedKey{SDL_SCANCODE_KP_ENTER, PcKey::keypad_enter},
-    NamedKey{SDL_SCANCODE_BACKSPACE, PcKey::backspace},
-    NamedKey{SDL_SCANCODE_TAB, PcKey::tab},
-    NamedKey{SDL_SCANCODE_F1, PcKey::f1},
-    NamedKey{SDL_SCANCODE_F2, PcKey::f2},
-    NamedKey{SDL_SCANCODE_F3, PcKey::f3},
-    NamedKey{SDL_SCANCODE_F4, PcKey::f4},
-    NamedKey{SDL_SCANCODE_F5, PcKey::f5},
-    NamedKey{SDL_SCANCODE_F6, PcKey::f6},
-    NamedKey{SDL_SCANCODE_F7, PcKey::f7},
-    NamedKey{SDL_SCANCODE_F8, PcKey::f8},
-    NamedKey{SDL_SCANCODE_F9, PcKey::f9},
-    NamedKey{SDL_SCANCODE_F10, PcKey::f10},
-    NamedKey{SDL_SCANCODE_F11, PcKey::f11},
-    NamedKey{SDL_SCANCODE_F12, PcKey::f12},
-    NamedKey{SDL_SCANCODE_UP, PcKey::up},
-    NamedKey{SDL_SCANCODE_DOWN, PcKey::down},
-    NamedKey{SDL_SCANCODE_LEFT, PcKey::left},
-    NamedKey{SDL_SCANCODE_RIGHT, PcKey::right},
-    NamedKey{SDL_SCANCODE_HOME, PcKey::home},
-    NamedKey{SDL_SCANCODE_END, PcKey::end},
-    NamedKey{SDL_SCANCODE_PAGEUP, PcKey::pgup},
-    NamedKey{SDL_SCANCODE_PAGEDOWN, PcKey::pgdn},
-    NamedKey{SDL_SCANCODE_INSERT, PcKey::ins},
-    NamedKey{SDL_SCANCODE_DELETE, PcKey::del},
+    SdlScancodeKey{SDL_SCANCODE_ESCAPE, PcKey::esc},
+    SdlScancodeKey{SDL_SCANCODE_RETURN, PcKey::enter},
+    SdlScancodeKey{SDL_SCANCODE_KP_ENTER, PcKey::keypad_enter},
+    SdlScancodeKey{SDL_SCANCODE_BACKSPACE, PcKey::backspace},
+    SdlScancodeKey{SDL_SCANCODE_TAB, PcKey::tab},
+    SdlScancodeKey{SDL_SCANCODE_F1, PcKey::f1},
+    SdlScancodeKey{SDL_SCANCODE_F2, PcKey::f2},
+    SdlScancodeKey{SDL_SCANCODE_F3, PcKey::f3},
+    SdlScancodeKey{SDL_SCANCODE_F4, PcKey::f4},
+    SdlScancodeKey{SDL_SCANCODE_F5, PcKey::f5},
+    SdlScancodeKey{SDL_SCANCODE_F6, PcKey::f6},
+    SdlScancodeKey{SDL_SCANCODE_F7, PcKey::f7},
+    SdlScancodeKey{SDL_SCANCODE_F8, PcKey::f8},
+    SdlScancodeKey{SDL_SCANCODE_F9, PcKey::f9},
+    SdlScancodeKey{SDL_SCANCODE_F10, PcKey::f10},
+    SdlScancodeKey{SDL_SCANCODE_F11, PcKey::f11},
+    SdlScancodeKey{SDL_SCANCODE_F12, PcKey::f12},
+    SdlScancodeKey{SDL_SCANCODE_UP, PcKey::up},
+    SdlScancodeKey{SDL_SCANCODE_DOWN, PcKey::down},
+    SdlScancodeKey{SDL_SCANCODE_LEFT, PcKey::left},
+    SdlScancodeKey{SDL_SCANCODE_RIGHT, PcKey::right},
+    SdlScancodeKey{SDL_SCANCODE_HOME, PcKey::home},
+    SdlScancodeKey{SDL_SCANCODE_END, PcKey::end},
+    SdlScancodeKey{SDL_SCANCODE_PAGEUP, PcKey::pgup},
+    SdlScancodeKey{SDL_SCANCODE_PAGEDOWN, PcKey::pgdn},
+    SdlScancodeKey{SDL_SCANCODE_INSERT, PcKey::ins},
+    SdlScancodeKey{SDL_SCANCODE_DELETE, PcKey::del},
 };
 
 // The keypad's cursor keys while Num Lock is off; with Num Lock on they type characters.
-constexpr std::array keypad_cursor_keys = {
-    NamedKey{SDL_SCANCODE_KP_8, PcKey::up},   NamedKey{SDL_SCANCODE_KP_2, PcKey::down},
-    NamedKey{SDL_SCANCODE_KP_4, PcKey::left}, NamedKey{SDL_SCANCODE_KP_6, PcKey::right},
-    NamedKey{SDL_SCANCODE_KP_7, PcKey::home}, NamedKey{SDL_SCANCODE_KP_1, PcKey::end},
-    NamedKey{SDL_SCANCODE_KP_9, PcKey::pgup}, NamedKey{SDL_SCANCODE_KP_3, PcKey::pgdn},
-    NamedKey{SDL_SCANCODE_KP_0, PcKey::ins},  NamedKey{SDL_SCANCODE_KP_PERIOD, PcKey::del},
-};
+constexpr std::array<SdlScancodeKey, 10> keypad_cursor_keys = {{
+    {SDL_SCANCODE_KP_8, PcKey::up},
+    {SDL_SCANCODE_KP_2, PcKey::down},
+    {SDL_SCANCODE_KP_4, PcKey::left},
+    {SDL_SCANCODE_KP_6, PcKey::right},
+    {SDL_SCANCODE_KP_7, PcKey::home},
+    {SDL_SCANCODE_KP_1, PcKey::end},
+    {SDL_SCANCODE_KP_9, PcKey::pgup},
+    {SDL_SCANCODE_KP_3, PcKey::pgdn},
+    {SDL_SCANCODE_KP_0, PcKey::ins},
+    {SDL_SCANCODE_KP_PERIOD, PcKey::del},
+}};
 
 std::optional<PcKey> find_named(SDL_Scancode scancode, bool num_lock) {
     if (!num_lock) {
-        for (const NamedKey& k : keypad_cursor_keys) {
+        for (const SdlScancodeKey& k : keypad_cursor_keys) {
             if (k.scancode == scancode) return k.key;
         }
     }
-    for (const NamedKey& k : named_keys) {
+    for (const SdlScancodeKey& k : named_keys) {
         if (k.scancode == scancode) return k.key;
     }
     return std::nullopt;
 }
 
 // The keys that type characters whose places SDL does not number in a row.
-struct ScancodePosition {
+struct SdlScancodePosition {
     SDL_Scancode scancode;
     KeyPosition position;
 };
 
-constexpr ScancodePosition scattered_positions[] = {
+constexpr SdlScancodePosition scattered_positions[] = {
     {SDL_SCANCODE_MINUS, KeyPosition::minus},
     {SDL_SCANCODE_EQUALS, KeyPosition::equal},
     {SDL_SCANCODE_LEFTBRACKET, KeyPosition::bracket_left},
@@ -110,7 +115,7 @@ std::optional<KeyPosition> character_key_position(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD) {
         return pc_key::keypad_key_of("1234567890."[s - SDL_SCANCODE_KP_1]);
     }
-    for (const ScancodePosition& k : scattered_positions) {
+    for (const SdlScancodePosition& k : scattered_positions) {
         if (k.scancode == s) return k.position;
     }
     return std::nullopt;
@@ -157,12 +162,12 @@ Code ctrl_character(const SDL_Keysym& keysym, std::uint8_t scan) {
 
 }  // namespace
 
-void KeyTranslator::feed(const SDL_Event& event, KeyOutput& out) {
+void SdlKeyTranslator::feed(const SDL_Event& event, KeyOutput& out) {
     if (event.type == SDL_KEYDOWN) key_down(event.key, out);
     if (event.type == SDL_TEXTINPUT) text(event.text, out);
 }
 
-void KeyTranslator::deliver(KeyOutput& out, std::uint8_t code, std::uint8_t scan) {
+void SdlKeyTranslator::deliver(KeyOutput& out, std::uint8_t code, std::uint8_t scan) {
     InputEvent e;
     e.kind = InputEvent::Kind::key;
     e.code = code;
@@ -170,7 +175,7 @@ void KeyTranslator::deliver(KeyOutput& out, std::uint8_t code, std::uint8_t scan
     out.events.push_back(e);
 }
 
-void KeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
+void SdlKeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
     const SDL_Keysym& keysym = key.keysym;
     const SDL_Scancode s = keysym.scancode;
     if (is_modifier(s)) return;  // a Shift or AltGr on the way to a character changes nothing
@@ -220,7 +225,7 @@ void KeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
     held_scan_ = scan;
 }
 
-void KeyTranslator::text(const SDL_TextInputEvent& text, KeyOutput& out) {
+void SdlKeyTranslator::text(const SDL_TextInputEvent& text, KeyOutput& out) {
     if (drop_next_text_) {
         drop_next_text_ = false;
         held_scan_.reset();

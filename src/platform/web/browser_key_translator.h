@@ -25,7 +25,7 @@ struct KeyOutcome {
     bool taken = false;               // the browser must not act on the key itself
 };
 
-class KeyTranslator {
+class BrowserKeyTranslator {
   public:
     KeyOutcome key_down(const BrowserKey& key);
     // A character that arrived as text rather than as a key (an input method, an on-screen

@@ -1,4 +1,4 @@
-#include "platform/web/web_keys.h"
+#include "platform/web/browser_key_translator.h"
 
 #include <array>
 #include <cstdint>
@@ -17,38 +17,38 @@ using pc_key::KeyPosition;
 using pc_key::PcKey;
 
 // The keys that type no character, by KeyboardEvent.key (which follows Num Lock on the keypad).
-struct NamedKey {
+struct BrowserKeyName {
     std::string_view key;
     PcKey pc_key;
 };
 
 constexpr std::array named_keys = {
-    NamedKey{"Escape", PcKey::esc},
-    NamedKey{"Enter", PcKey::enter},
-    NamedKey{"Backspace", PcKey::backspace},
-    NamedKey{"Tab", PcKey::tab},
-    NamedKey{"F1", PcKey::f1},
-    NamedKey{"F2", PcKey::f2},
-    NamedKey{"F3", PcKey::f3},
-    NamedKey{"F4", PcKey::f4},
-    NamedKey{"F5", PcKey::f5},
-    NamedKey{"F6", PcKey::f6},
-    NamedKey{"F7", PcKey::f7},
-    NamedKey{"F8", PcKey::f8},
-    NamedKey{"F9", PcKey::f9},
-    NamedKey{"F10", PcKey::f10},
-    NamedKey{"F11", PcKey::f11},
-    NamedKey{"F12", PcKey::f12},
-    NamedKey{"ArrowUp", PcKey::up},
-    NamedKey{"ArrowDown", PcKey::down},
-    NamedKey{"ArrowLeft", PcKey::left},
-    NamedKey{"ArrowRight", PcKey::right},
-    NamedKey{"Home", PcKey::home},
-    NamedKey{"End", PcKey::end},
-    NamedKey{"PageUp", PcKey::pgup},
-    NamedKey{"PageDown", PcKey::pgdn},
-    NamedKey{"Insert", PcKey::ins},
-    NamedKey{"Delete", PcKey::del},
+    BrowserKeyName{"Escape", PcKey::esc},
+    BrowserKeyName{"Enter", PcKey::enter},
+    BrowserKeyName{"Backspace", PcKey::backspace},
+    BrowserKeyName{"Tab", PcKey::tab},
+    BrowserKeyName{"F1", PcKey::f1},
+    BrowserKeyName{"F2", PcKey::f2},
+    BrowserKeyName{"F3", PcKey::f3},
+    BrowserKeyName{"F4", PcKey::f4},
+    BrowserKeyName{"F5", PcKey::f5},
+    BrowserKeyName{"F6", PcKey::f6},
+    BrowserKeyName{"F7", PcKey::f7},
+    BrowserKeyName{"F8", PcKey::f8},
+    BrowserKeyName{"F9", PcKey::f9},
+    BrowserKeyName{"F10", PcKey::f10},
+    BrowserKeyName{"F11", PcKey::f11},
+    BrowserKeyName{"F12", PcKey::f12},
+    BrowserKeyName{"ArrowUp", PcKey::up},
+    BrowserKeyName{"ArrowDown", PcKey::down},
+    BrowserKeyName{"ArrowLeft", PcKey::left},
+    BrowserKeyName{"ArrowRight", PcKey::right},
+    BrowserKeyName{"Home", PcKey::home},
+    BrowserKeyName{"End", PcKey::end},
+    BrowserKeyName{"PageUp", PcKey::pgup},
+    BrowserKeyName{"PageDown", PcKey::pgdn},
+    BrowserKeyName{"Insert", PcKey::ins},
+    BrowserKeyName{"Delete", PcKey::del},
 };
 
 // Keys the program never sees on their own; the page keeps Alt from opening the browser's menu.
@@ -57,12 +57,12 @@ constexpr std::array<std::string_view, 10> modifier_keys = {
 };
 
 // The keys that type characters whose KeyboardEvent.code names no digit or letter.
-struct CodePosition {
+struct BrowserCodePosition {
     std::string_view code;
     KeyPosition position;
 };
 
-constexpr CodePosition scattered_positions[] = {
+constexpr BrowserCodePosition scattered_positions[] = {
     {"Minus", KeyPosition::minus},
     {"Equal", KeyPosition::equal},
     {"BracketLeft", KeyPosition::bracket_left},
@@ -104,7 +104,7 @@ std::optional<KeyPosition> character_key_position(std::string_view code) {
     if (const char letter = letter_of_place(code)) return pc_key::us_key_of(letter);
     if (const char digit = digit_after(code, "Digit")) return pc_key::us_key_of(digit);
     if (const char digit = digit_after(code, "Numpad")) return pc_key::keypad_key_of(digit);
-    for (const CodePosition& p : scattered_positions) {
+    for (const BrowserCodePosition& p : scattered_positions) {
         if (p.code == code) return p.position;
     }
     return std::nullopt;
@@ -113,7 +113,7 @@ std::optional<KeyPosition> character_key_position(std::string_view code) {
 // The browser names both Enter keys "Enter"; the place tells the keypad's.
 std::optional<PcKey> find_named(const BrowserKey& key) {
     if (key.key == "Enter" && key.code == "NumpadEnter") return PcKey::keypad_enter;
-    for (const NamedKey& k : named_keys) {
+    for (const BrowserKeyName& k : named_keys) {
         if (k.key == key.key) return k.pc_key;
     }
     return std::nullopt;
@@ -144,7 +144,7 @@ KeyOutcome queued(Code c) {
 
 }  // namespace
 
-KeyOutcome KeyTranslator::key_down(const BrowserKey& key) {
+KeyOutcome BrowserKeyTranslator::key_down(const BrowserKey& key) {
     // An input method's keys are its own; what it makes arrives as text.
     if (key.composing) return KeyOutcome{};
     if (key.key == "AltGraph" || key.code == "AltRight") alt_graph_held_ = true;
@@ -188,7 +188,7 @@ KeyOutcome KeyTranslator::key_down(const BrowserKey& key) {
     return character_key(character.character, scan);
 }
 
-KeyOutcome KeyTranslator::character_key(char32_t character, std::uint8_t scan) {
+KeyOutcome BrowserKeyTranslator::character_key(char32_t character, std::uint8_t scan) {
     // Control characters come only from keys of their own.
     const bool control = character < 0x20 || character == 0x7F;
     const std::optional<std::uint8_t> code = control ? std::nullopt : cp852::code(character);
@@ -197,7 +197,7 @@ KeyOutcome KeyTranslator::character_key(char32_t character, std::uint8_t scan) {
     return queued(Code{*code, scan});
 }
 
-void KeyTranslator::key_up(const BrowserKey& key) {
+void BrowserKeyTranslator::key_up(const BrowserKey& key) {
     if (key.key == "AltGraph" || key.code == "AltRight") alt_graph_held_ = false;
 }
 

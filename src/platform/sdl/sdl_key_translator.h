@@ -18,7 +18,7 @@ struct KeyOutput {
     bool toggle_fullscreen = false;  // Alt+Enter: the window's own key, not the program's
 };
 
-class KeyTranslator {
+class SdlKeyTranslator {
   public:
     // Takes one SDL event; what the PC would have queued for it is added to out. Events other
     // than key presses and text are ignored.
