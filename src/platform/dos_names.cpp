@@ -1,9 +1,10 @@
 #include "platform/dos_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <memory>
+#include <string_view>
+
+#include "platform/folder_entries.h"
 
 namespace pelzak {
 
@@ -14,16 +15,12 @@ char ascii_lower(char c) {
 }
 
 // Only ASCII letters fold: bytes above 127 are compared as they are, whatever the locale.
-bool equal_ignoring_ascii_case(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i)
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
         if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return i == a.size() && b[i] == '\0';
+    return true;
 }
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 }  // namespace
 
@@ -31,14 +28,11 @@ std::string existing_name(const std::string& folder, const std::string& name) {
     struct stat st {};
     const std::string exact = folder + "/" + name;
     if (name.empty() || ::lstat(exact.c_str(), &st) == 0) return name;
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) return name;
     // The first in byte order, so that every start picks the same one whatever the folder's
     // own order.
     std::string found;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (!equal_ignoring_ascii_case(name, entry->d_name)) continue;
-        const std::string candidate = entry->d_name;
+    for (const std::string& candidate : folder_entries(folder)) {
+        if (!equal_ignoring_ascii_case(name, candidate)) continue;
         if (found.empty() || candidate < found) found = candidate;
     }
     return found.empty() ? name : found;

@@ -1,24 +1,20 @@
 #include "platform/temporary_files.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <memory>
 #include <string_view>
+
+#include "platform/folder_entries.h"
 
 namespace pelzak {
 
 namespace {
 
 constexpr std::string_view marker = ".tmp-";
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 // Reads the decimal digits at the front of text (at least one) into value and drops them.
 bool take_number(std::string_view& text, long long& value) {
@@ -62,12 +58,10 @@ void remove_abandoned_temporaries(const std::string& target) {
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const pid_t writer = writer_of(entry->d_name, base);
+    for (const std::string& name : folder_entries(folder)) {
+        const pid_t writer = writer_of(name, base);
         if (writer == 0 || running(writer)) continue;
-        const std::string path = folder + "/" + entry->d_name;
+        const std::string path = folder + "/" + name;
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
     }
