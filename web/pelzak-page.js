@@ -41,11 +41,11 @@
   };
   window.pelzak = state;
 
-  // ---- Fitting the viewport. A whole factor of device pixels where one fills the viewport to
-  // within this share; otherwise sharp bilinear: the picture is scaled up by the next whole
-  // factor without smoothing into the canvas, and the browser scales that canvas down smoothly,
-  // so that every picture pixel keeps its edges and no row is doubled where its neighbour is not.
-  const wholeMargin = 0.08;
+  // ---- Fitting the viewport, by the platform's rule for the page (the program's
+  // pelzak_page_fit): a whole factor of device pixels where one fills the room closely enough;
+  // otherwise sharp bilinear: the picture is scaled up by the next whole factor without
+  // smoothing into the canvas, and the browser scales that canvas down smoothly, so that every
+  // picture pixel keeps its edges and no row is doubled where its neighbour is not.
   const barSize = 48;  // the controls' row or column, in CSS pixels
 
   // A touch screen shows the on-screen buttons: one the browser reports, or the first touch.
@@ -56,27 +56,27 @@
   }
   if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) useTouch();
 
-  function fitFactor(width, height) {
-    return Math.min(width / 640, height / 480);
+  // The picture in a room of device pixels: the exact factor at which it fits, the factor it is
+  // shown at, whether that is whole, and its place and size in the room.
+  function pictureFit(width, height) {
+    const at = Module._pelzak_page_fit(width, height) / 8;
+    const [exact, factor, whole, left, top, deviceW, deviceH] =
+      Module.HEAPF64.subarray(at, at + 7);
+    return { exact, factor, whole: whole !== 0, left, top, deviceW, deviceH };
   }
 
+  // Once the program is there; it fits the picture as it starts.
   function fit() {
+    if (!running) return;
     const ratio = window.devicePixelRatio || 1;
     const w = window.innerWidth;
     const h = window.innerHeight;
     // The controls go beside the picture or under it, whichever leaves the picture larger.
-    const beside = fitFactor(w - barSize, h) >= fitFactor(w, h - barSize);
+    const beside = pictureFit(w - barSize, h).exact >= pictureFit(w, h - barSize).exact;
     const roomW = (beside ? w - barSize : w) * ratio;
     const roomH = (beside ? h : h - barSize) * ratio;
-    const exact = Math.max(fitFactor(roomW, roomH), 1 / 8);
-    const whole = Math.floor(exact);
-    const useWhole = whole >= 1 && whole >= exact * (1 - wholeMargin);
-    const factor = useWhole ? whole : exact;
-    const backing = useWhole ? 1 : Math.max(1, Math.ceil(exact));
-    const deviceW = Math.round(640 * factor);
-    const deviceH = Math.round(480 * factor);
-    const left = Math.floor((roomW - deviceW) / 2);
-    const top = Math.floor((roomH - deviceH) / 2);
+    const { factor, whole: useWhole, left, top, deviceW, deviceH } = pictureFit(roomW, roomH);
+    const backing = useWhole ? 1 : Math.max(1, Math.ceil(factor));
 
     if (canvas.width !== 640 * backing) {
       canvas.width = 640 * backing;
@@ -88,6 +88,7 @@
       left: left / ratio + 'px', top: top / ratio + 'px',
     });
     controls.classList.toggle('column', beside);
+    controls.style.visibility = 'visible';
     Object.assign(controls.style, beside
       ? { left: roomW / ratio + 'px', top: '0', width: barSize + 'px', height: h + 'px' }
       : { left: '0', top: roomH / ratio + 'px', width: w + 'px', height: barSize + 'px' });
@@ -435,10 +436,9 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => end('pelzak: ' + what + '\n', null),
-    onRuntimeInitialized: () => { running = true; },
+    onRuntimeInitialized: () => { running = true; fit(); },
   };
 
-  fit();
   focusGame();
   claimGame();
 })();

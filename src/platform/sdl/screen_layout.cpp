@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "platform/host.h"
+#include "platform/picture_fit.h"
 
 namespace pelzak::sdl {
 
 ScreenLayout fit_screen(int drawable_w, int drawable_h) {
+    const PictureFit fit = fit_picture(drawable_w, drawable_h, window_fit_rule);
     ScreenLayout layout;
-    layout.scale = std::max(1, std::min(drawable_w / screen_width, drawable_h / screen_height));
-    layout.frame.w = screen_width * layout.scale;
-    layout.frame.h = screen_height * layout.scale;
-    layout.frame.x = std::max(0, (drawable_w - layout.frame.w) / 2);
-    layout.frame.y = std::max(0, (drawable_h - layout.frame.h) / 2);
+    layout.scale = static_cast<int>(fit.factor);
+    // A window smaller than the picture shows its top left part.
+    layout.frame = Rect{std::max(0, fit.x), std::max(0, fit.y), fit.w, fit.h};
     return layout;
 }
 
@@ -29,9 +29,7 @@ void ScreenLayout::surface_point(int x, int y, int& surface_x, int& surface_y) c
 
 int first_window_scale(int usable_w, int usable_h) {
     // Room is left for the window's frame and title bar.
-    const int w = usable_w - 32;
-    const int h = usable_h - 64;
-    return std::max(1, std::min(w / screen_width, h / screen_height));
+    return static_cast<int>(fit_picture(usable_w - 32, usable_h - 64, window_fit_rule).factor);
 }
 
 }  // namespace pelzak::sdl

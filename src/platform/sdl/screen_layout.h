@@ -1,5 +1,6 @@
 // Where the 640 × 480 surface sits in the window: scaled by the largest whole factor that fits,
-// centred, with black borders, so every pixel is a crisp square.
+// centred, with black borders, so every pixel is a crisp square (the platform's picture fit, by
+// the window's rule).
 #pragma once
 
 namespace pelzak::sdl {

@@ -1,6 +1,7 @@
 // What the page passes to the web host besides the HTML5 events the host takes itself
 // (web/pelzak-page.js): taps, swipes and on-screen buttons, typed text, and another tab taking
-// over the game. Each does nothing before the host exists or after the program has ended.
+// over the game. Each does nothing before the host exists or after the program has ended. And
+// what the page asks of the platform: its picture's fit.
 #pragma once
 
 extern "C" {
@@ -14,4 +15,9 @@ void pelzak_page_character(int code_point);
 void pelzak_page_click(double css_x, double css_y, int buttons);
 // Another tab takes over: the program ends as when its window is closed.
 void pelzak_page_close();
+
+// The picture's fit in a room of device pixels by the page's rule (platform/picture_fit.h), for
+// the page's layout: seven numbers at the address returned, kept until the next call: the exact
+// factor, the factor shown, 1 where that is whole (else 0), then x, y, width and height.
+const double* pelzak_page_fit(double room_w, double room_h);
 }
