@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# The simulator's figures as a process, each beside the same figure of an earlier build measured
-# in the same run (build the earlier version in a second folder first):
+# The simulator's figures as a process, each beside the same figure of earlier builds measured
+# in the same run (build each earlier version in a folder of its own first):
 #   - the left button held over "4. Pomoc" for 1 s of virtual time: time without and with the
 #     trace, peak memory with it;
-#   - a 60-minute game at level 5 with the trace, the screen and the sound on: peak memory, and
-#     its time with and without them;
+#   - a 60-minute game at level 5: its CPU time without files and with the trace alone, each
+#     build's runs alternated with the others' (the median of REPETITIONS runs, 5 unless given in
+#     SIM_FIGURES_REPETITIONS), and what the trace costs as a multiple of the run without it;
+#     then once with the trace, the screen and the sound on: peak memory and time;
 #   - tools/make-long-game making the 60-minute script.
 #
-#   bench/sim_figures.sh [BUILD_DIR [EARLIER_BUILD_DIR]]   (default: build; the earlier one is
-#                                                           left out when not given)
+#   bench/sim_figures.sh [BUILD_DIR [EARLIER_BUILD_DIR...]]   (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(readlink -f "${1:-build}")
-earlier=${2:+$(readlink -f "$2")}
+earlier=()
+for dir in "${@:2}"; do earlier+=("$(readlink -f "$dir")"); done
+repetitions=${SIM_FIGURES_REPETITIONS:-5}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +27,8 @@ printf "$held_script" >held.txt
 menu_ini='[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\n\r\n0\r\n'
 game_ini='[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n1\r\n[Najlepszy]\r\n\r\n30000\r\n'
 
-# run LABEL SETTINGS SIM ARGS...: one run, its real time, CPU time, peak memory and status.
+# run LABEL SETTINGS SIM ARGS...: one run, its real time, CPU time, peak memory and status; the
+# CPU seconds also in $cpu.
 run() {
     local label=$1 ini=$2 sim=$3
     shift 3
@@ -32,38 +36,65 @@ run() {
     local status=0
     /usr/bin/time -f "%e %U %S %M" -o time.txt "$sim" "$@" >/dev/null 2>err.txt || status=$?
     read -r real user sys kb < <(tail -n 1 time.txt)
+    cpu=$(echo "$user + $sys" | bc)
     printf '%-58s %7.2f s real %7.2f s CPU %8.1f MB peak  status %s\n' "$label" "$real" \
-        "$(echo "$user + $sys" | bc)" "$(echo "scale=1; $kb / 1024" | bc)" "$status"
-    rm -f t.txt a.wav s.png
+        "$cpu" "$(echo "scale=1; $kb / 1024" | bc)" "$status"
+    rm -f t.txt a.wav s.png r.pzr
+}
+
+# name BUILD_DIR: how the figures call that build.
+name() {
+    if [ "$1" = "$build" ]; then echo "this build"; else echo "$1"; fi
+}
+
+# median NUMBERS...
+median() {
+    printf '%s\n' "$@" | sort -g |
+        awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
 echo "== left button held over \"4. Pomoc\" for 1 s of virtual time"
-for which in "$build" ${earlier:+"$earlier"}; do
+for which in "$build" "${earlier[@]}"; do
     sim=$which/src/platform/sim/pelzak-sim
-    name=$([ "$which" = "$build" ] && echo "this build" || echo "earlier build")
-    run "$name, no trace" "$menu_ini" "$sim" --script held.txt
-    if [ "$which" = "$build" ]; then
-        run "$name, trace (3.3 GB written)" "$menu_ini" "$sim" --script held.txt --trace t.txt \
-            --trace-limit 10000000000
-    else
-        # It keeps the trace in memory: at most 2 GB of it, then it fails.
-        (ulimit -v 2097152; run "$name, trace, memory limited to 2 GB" "$menu_ini" "$sim" \
-            --script held.txt --trace t.txt) || true
-    fi
+    run "$(name "$which"), no trace" "$menu_ini" "$sim" --script held.txt
+    # 3.3 GB of trace, past the default limit where a build has one; a build that keeps the
+    # trace in memory fails at the 2 GB limit.
+    limit=()
+    usage=$("$sim" --help 2>&1 || true)
+    if [[ $usage == *--trace-limit* ]]; then limit=(--trace-limit 10000000000); fi
+    (ulimit -v 2097152; run "$(name "$which"), trace, memory limited to 2 GB" "$menu_ini" "$sim" \
+        --script held.txt --trace t.txt "${limit[@]}") || true
 done
 
 echo "== tools/make-long-game: a 60-minute script"
 /usr/bin/time -f "%e s real" "$root/tools/make-long-game" "$build" 60 >long.txt
 echo "$(grep -c '^key' long.txt) keys, $(tail -n +2 long.txt | awk '/^wait/ {t += $2} END {print t / 60000}') minutes"
 
-echo "== the 60-minute game"
-for which in "$build" ${earlier:+"$earlier"}; do
-    sim=$which/src/platform/sim/pelzak-sim
-    name=$([ "$which" = "$build" ] && echo "this build" || echo "earlier build")
-    run "$name, no files" "$game_ini" "$sim" --script long.txt
-    run "$name, trace only" "$game_ini" "$sim" --script long.txt --trace t.txt
-    run "$name, trace, screen and sound" "$game_ini" "$sim" --script long.txt --trace t.txt \
-        --screen s.png --audio a.wav
+echo "== the 60-minute game, $repetitions runs of each alternated"
+declare -A untraced traced
+for ((i = 0; i < repetitions; ++i)); do
+    for which in "$build" "${earlier[@]}"; do
+        sim=$which/src/platform/sim/pelzak-sim
+        run "$(name "$which"), no files" "$game_ini" "$sim" --script long.txt
+        untraced[$which]+=" $cpu"
+        run "$(name "$which"), trace only" "$game_ini" "$sim" --script long.txt --trace t.txt
+        traced[$which]+=" $cpu"
+    done
+done
+echo "== the 60-minute game, medians"
+for which in "$build" "${earlier[@]}"; do
+    # shellcheck disable=SC2086
+    plain=$(median ${untraced[$which]})
+    # shellcheck disable=SC2086
+    with=$(median ${traced[$which]})
+    printf '%-40s no files %5.2f s CPU, trace only %5.2f s CPU: %4.2f times\n' "$(name "$which")" \
+        "$plain" "$with" "$(echo "scale=3; $with / $plain" | bc)"
+done
+echo "== the 60-minute game, every file"
+for which in "$build" "${earlier[@]}"; do
+    run "$(name "$which"), trace, screen and sound" "$game_ini" \
+        "$which/src/platform/sim/pelzak-sim" --script long.txt --trace t.txt --screen s.png \
+        --audio a.wav
 done
 run "this build, every file: trace, screen, sound and record" "$game_ini" \
     "$build/src/platform/sim/pelzak-sim" --script long.txt --trace t.txt --screen s.png \

@@ -2,9 +2,11 @@
 
 namespace pelzak::sim {
 
-OutputFile::OutputFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
-    buffer_.reserve(buffer_bytes);
+OutputFile::OutputFile(const std::string& path)
+    : file_(std::fopen(path.c_str(), "wb")), buffer_(new char[buffer_bytes]) {
     failed_ = file_ == nullptr;
+    // This buffer is the only one: each flush goes to the system as one write.
+    if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 OutputFile::~OutputFile() {
@@ -13,14 +15,15 @@ OutputFile::~OutputFile() {
 
 void OutputFile::write(std::string_view bytes) {
     if (failed_) return;
-    if (buffer_.size() + bytes.size() > buffer_bytes) flush();
+    if (bytes.size() > buffer_bytes - size_) flush();
     if (bytes.size() >= buffer_bytes) {
         if (!failed_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
             failed_ = true;
         }
         return;
     }
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
 }
 
 void OutputFile::rewrite(std::uint64_t offset, std::string_view bytes) {
@@ -34,11 +37,10 @@ void OutputFile::rewrite(std::uint64_t offset, std::string_view bytes) {
 }
 
 void OutputFile::flush() {
-    if (!failed_ && !buffer_.empty() &&
-        std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    if (!failed_ && size_ > 0 && std::fwrite(buffer_.get(), 1, size_, file_) != size_) {
         failed_ = true;
     }
-    buffer_.clear();
+    size_ = 0;
 }
 
 bool OutputFile::close() {

@@ -1,12 +1,13 @@
 // A file written as a run goes, through a buffer of fixed size, so that nothing a long run
-// writes has to wait in memory.
+// writes has to wait in memory, and the system sees a few large writes.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pelzak::sim {
 
@@ -20,9 +21,10 @@ class OutputFile {
     void write(std::string_view bytes);
     // The bytes and a line end.
     void write_line(std::string_view line) {
-        if (buffer_.size() + line.size() < buffer_bytes) {
-            buffer_.insert(buffer_.end(), line.begin(), line.end());
-            buffer_.push_back('\n');
+        if (line.size() < buffer_bytes - size_) {
+            std::memcpy(buffer_.get() + size_, line.data(), line.size());
+            size_ += line.size();
+            buffer_[size_++] = '\n';
             return;
         }
         write(line);
@@ -40,7 +42,8 @@ class OutputFile {
     void flush();
 
     std::FILE* file_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
     bool failed_ = false;
 };
 
