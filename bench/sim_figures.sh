@@ -2,7 +2,8 @@
 # The simulator's figures as a process, each beside the same figure of earlier builds measured
 # in the same run (build each earlier version in a folder of its own first):
 #   - the left button held over "4. Pomoc" for 1 s of virtual time: time without and with the
-#     trace, peak memory with it;
+#     trace, peak memory with it; three runs of each build alternated, as the first 3.3 GB
+#     written after a while pays more to the page cache than the next;
 #   - a 60-minute game at level 5: its CPU time without files and with the trace alone, each
 #     build's runs alternated with the others' (the median of REPETITIONS runs, 5 unless given in
 #     SIM_FIGURES_REPETITIONS), and what the trace costs as a multiple of the run without it;
@@ -42,6 +43,40 @@ run() {
     rm -f t.txt a.wav s.png r.pzr
 }
 
+# The 60-minute game takes a few hundredths of a second, /usr/bin/time's unit: these runs are
+# timed from the child's own resource use as wait4 reports it, in microseconds. (Its peak memory
+# would show the forked Python's, so run measures that.) Writes "REAL CPU STATUS" to the file
+# named first, then runs the command.
+measure='
+import os, sys, time
+out, argv = sys.argv[1], sys.argv[2:]
+start = time.monotonic()
+pid = os.fork()
+if pid == 0:
+    try:
+        os.execv(argv[0], argv)
+    finally:
+        os._exit(127)
+_, status, use = os.wait4(pid, 0)
+real = time.monotonic() - start
+with open(out, "w") as f:
+    cpu = use.ru_utime + use.ru_stime
+    print(f"{real:.6f} {cpu:.6f}", os.waitstatus_to_exitcode(status), file=f)
+'
+
+# timed LABEL SETTINGS SIM ARGS...: one run, its real time, CPU time and status; the CPU seconds
+# also in $cpu.
+timed() {
+    local label=$1 ini=$2 sim=$3
+    shift 3
+    printf "$ini" >pelzak.ini
+    python3 -c "$measure" time.txt "$sim" "$@" >/dev/null 2>err.txt
+    local real status
+    read -r real cpu status <time.txt
+    printf '%-58s %8.3f s real %8.3f s CPU  status %s\n' "$label" "$real" "$cpu" "$status"
+    rm -f t.txt
+}
+
 # name BUILD_DIR: how the figures call that build.
 name() {
     if [ "$1" = "$build" ]; then echo "this build"; else echo "$1"; fi
@@ -54,16 +89,24 @@ median() {
 }
 
 echo "== left button held over \"4. Pomoc\" for 1 s of virtual time"
+declare -A held
+for _ in 1 2 3; do
+    for which in "$build" "${earlier[@]}"; do
+        sim=$which/src/platform/sim/pelzak-sim
+        run "$(name "$which"), no trace" "$menu_ini" "$sim" --script held.txt
+        # 3.3 GB of trace, past the default limit where a build has one; a build that keeps the
+        # trace in memory fails at the 2 GB limit.
+        limit=()
+        usage=$("$sim" --help 2>&1 || true)
+        if [[ $usage == *--trace-limit* ]]; then limit=(--trace-limit 10000000000); fi
+        (ulimit -v 2097152; run "$(name "$which"), trace, memory limited to 2 GB" "$menu_ini" \
+            "$sim" --script held.txt --trace t.txt "${limit[@]}"; echo "$cpu" >cpu.txt) || true
+        held[$which]+=" $(cat cpu.txt)"
+    done
+done
 for which in "$build" "${earlier[@]}"; do
-    sim=$which/src/platform/sim/pelzak-sim
-    run "$(name "$which"), no trace" "$menu_ini" "$sim" --script held.txt
-    # 3.3 GB of trace, past the default limit where a build has one; a build that keeps the
-    # trace in memory fails at the 2 GB limit.
-    limit=()
-    usage=$("$sim" --help 2>&1 || true)
-    if [[ $usage == *--trace-limit* ]]; then limit=(--trace-limit 10000000000); fi
-    (ulimit -v 2097152; run "$(name "$which"), trace, memory limited to 2 GB" "$menu_ini" "$sim" \
-        --script held.txt --trace t.txt "${limit[@]}") || true
+    # shellcheck disable=SC2086
+    printf '%-40s trace: median %5.2f s CPU\n' "$(name "$which")" "$(median ${held[$which]})"
 done
 
 echo "== tools/make-long-game: a 60-minute script"
@@ -75,9 +118,9 @@ declare -A untraced traced
 for ((i = 0; i < repetitions; ++i)); do
     for which in "$build" "${earlier[@]}"; do
         sim=$which/src/platform/sim/pelzak-sim
-        run "$(name "$which"), no files" "$game_ini" "$sim" --script long.txt
+        timed "$(name "$which"), no files" "$game_ini" "$sim" --script long.txt
         untraced[$which]+=" $cpu"
-        run "$(name "$which"), trace only" "$game_ini" "$sim" --script long.txt --trace t.txt
+        timed "$(name "$which"), trace only" "$game_ini" "$sim" --script long.txt --trace t.txt
         traced[$which]+=" $cpu"
     done
 done
@@ -87,7 +130,7 @@ for which in "$build" "${earlier[@]}"; do
     plain=$(median ${untraced[$which]})
     # shellcheck disable=SC2086
     with=$(median ${traced[$which]})
-    printf '%-40s no files %5.2f s CPU, trace only %5.2f s CPU: %4.2f times\n' "$(name "$which")" \
+    printf '%-40s no files %6.3f s CPU, trace only %6.3f s CPU: %4.2f times\n' "$(name "$which")" \
         "$plain" "$with" "$(echo "scale=3; $with / $plain" | bc)"
 done
 echo "== the 60-minute game, every file"
