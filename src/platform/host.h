@@ -48,6 +48,21 @@ struct InputEvent {
     std::uint8_t buttons = 0;
 };
 
+// A key as the BIOS queues it; an extended key has code 0 and its scan code.
+constexpr InputEvent key_event(std::uint8_t code, std::uint8_t scan) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::key;
+    e.code = code;
+    e.scan = scan;
+    return e;
+}
+
+constexpr InputEvent ctrl_break_event() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ctrl_break;
+    return e;
+}
+
 // Thrown by a host to end the run from below (the simulator's used-up script); the platform's
 // entry treats it like any other end of the program, with this status.
 struct HostStop {

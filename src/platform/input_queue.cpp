@@ -5,17 +5,11 @@
 namespace pelzak {
 
 void InputQueue::push_key(std::uint8_t code, std::uint8_t scan) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::key;
-    e.code = code;
-    e.scan = scan;
-    push(e);
+    push(key_event(code, scan));
 }
 
 void InputQueue::push_ctrl_break() {
-    InputEvent e;
-    e.kind = InputEvent::Kind::ctrl_break;
-    push(e);
+    push(ctrl_break_event());
 }
 
 void InputQueue::push_close() {

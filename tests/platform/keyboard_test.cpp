@@ -13,15 +13,8 @@ namespace pelzak {
 namespace {
 
 using test::GameDir;
-using test::key_event;
 using test::run_with;
 using Keyboard = test::NullPlatform;
-
-InputEvent ctrl_break_event() {
-    InputEvent event;
-    event.kind = InputEvent::Kind::ctrl_break;
-    return event;
-}
 
 // Reads every code waiting, the way a polling loop does.
 std::string drain_keys() {
@@ -33,7 +26,7 @@ std::string drain_keys() {
 
 TEST_F(Keyboard, QueueKeepsOrderAndDropsKeysBeyondFifteen) {
     for (char c = 'a'; c <= 't'; ++c)
-        host.push(key_event(static_cast<std::uint8_t>(c)));
+        host.push(key_event(static_cast<std::uint8_t>(c), 0));
     delay_ms(10);  // all twenty keys come while nothing reads
     EXPECT_EQ(drain_keys(), "abcdefghijklmno");
 }
@@ -78,9 +71,9 @@ TEST_F(Keyboard, ReadKeyWaitsForTheNextKeyAndTracesWhatItReturned) {
 }
 
 TEST_F(Keyboard, CtrlBreakEndsTheProgramAtTheNextReadKeyWithCaretC) {
-    host.push(key_event('a'));
+    host.push(key_event('a', 0));
     host.push(ctrl_break_event());
-    host.push(key_event('b'));
+    host.push(key_event('b', 0));
     bool pressed = false;
     const int status = run([&pressed] {
         mouse_start_up();
@@ -112,8 +105,8 @@ TEST_F(Keyboard, CtrlBreakAloneMakesKeyPressedTrue) {
 }
 
 TEST_F(Keyboard, DelayKeepsTheTimeAskedForAndKeysQueued) {
-    host.push(key_event('a'), 100'000);
-    host.push(key_event('b'), 200'000);
+    host.push(key_event('a', 0), 100'000);
+    host.push(key_event('b', 0), 200'000);
     delay_ms(250);
     delay_ms(0);
     EXPECT_EQ(drain_keys(), "ab");

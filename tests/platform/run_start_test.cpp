@@ -29,7 +29,7 @@ InputEvent input_of(InputEvent::Kind kind, int x = 0, int y = 0) {
 // whatever the platform was left holding (here by calls made outside any run).
 TEST_F(RunStart, EveryModuleStartsCleanWhateverTheLastOneLeft) {
     host.set_local_time({12, 34, 56, 78});
-    host.push(test::key_event('a'));
+    host.push(key_event('a', 0));
     host.push(input_of(InputEvent::Kind::ctrl_break));
     host.push(input_of(InputEvent::Kind::pointer, 300, 200));
     mouse_start_up();

@@ -30,14 +30,6 @@ bool NullHost::take_event(InputEvent& event) {
     return true;
 }
 
-InputEvent key_event(std::uint8_t code, std::uint8_t scan) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::key;
-    event.code = code;
-    event.scan = scan;
-    return event;
-}
-
 namespace {
 
 std::function<void()> current_body;

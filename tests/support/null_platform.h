@@ -72,9 +72,6 @@ class NullHost final : public Host {
     std::vector<SpeakerCall> speaker_;
 };
 
-// A key as the BIOS queues it; an extended key has code 0 and its scan code.
-InputEvent key_event(std::uint8_t code, std::uint8_t scan = 0);
-
 // The fixture: the platform freshly reset on a NullHost, so a test calls the platform's
 // operations directly; run() plays a body as the whole program, with the program's end.
 class NullPlatform : public ::testing::Test {

@@ -168,11 +168,7 @@ void SdlKeyTranslator::feed(const SDL_Event& event, KeyOutput& out) {
 }
 
 void SdlKeyTranslator::deliver(KeyOutput& out, std::uint8_t code, std::uint8_t scan) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::key;
-    e.code = code;
-    e.scan = scan;
-    out.events.push_back(e);
+    out.events.push_back(key_event(code, scan));
 }
 
 void SdlKeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
@@ -197,9 +193,7 @@ void SdlKeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
         return;
     }
     if (ctrl && (s == SDL_SCANCODE_PAUSE || key_letter(keysym) == 'c')) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::ctrl_break;
-        out.events.push_back(e);
+        out.events.push_back(ctrl_break_event());
         drop_next_text_ = true;
         return;
     }

@@ -133,12 +133,7 @@ char key_letter(const BrowserKey& key) {
 KeyOutcome queued(Code c) {
     KeyOutcome out;
     out.taken = true;
-    if (!c.exists) return out;
-    InputEvent e;
-    e.kind = InputEvent::Kind::key;
-    e.code = c.code;
-    e.scan = c.scan;
-    out.event = e;
+    if (c.exists) out.event = key_event(c.code, c.scan);
     return out;
 }
 
@@ -163,12 +158,7 @@ KeyOutcome BrowserKeyTranslator::key_down(const BrowserKey& key) {
     const bool letter_c =
         key.key == "c" || key.key == "C" || (key.key.size() != 1 && key.code == "KeyC");
     if (ctrl && (key.code == "Pause" || key.key == "Cancel" || letter_c)) {
-        KeyOutcome out;
-        out.taken = true;
-        InputEvent e;
-        e.kind = InputEvent::Kind::ctrl_break;
-        out.event = e;
-        return out;
+        return KeyOutcome{ctrl_break_event(), true};
     }
     if (const std::optional<PcKey> named = find_named(key)) {
         return queued(pc_key::key_code(*named, pc_key::shift_state(alt, ctrl, key.shift)));
