@@ -9,57 +9,50 @@ namespace pelzak::sim {
 
 namespace {
 
+using pc_key::PcKey;
+
+// The keys that type no character, by the script's names for them.
 struct ScriptKeyName {
     std::string_view name;
-    KeyStroke stroke;
+    PcKey key;
 };
 
-constexpr std::array<ScriptKeyName, 15> named_keys = {{
-    {"Enter", {13, pc_key::scan_enter}},
-    {"Esc", {27, pc_key::scan_esc}},
-    {"Backspace", {8, pc_key::scan_backspace}},
-    {"Tab", {9, pc_key::scan_tab}},
-    {"Space", {32, pc_key::scan_space}},
-    {"Up", {0, pc_key::scan_up}},
-    {"Down", {0, pc_key::scan_down}},
-    {"Left", {0, pc_key::scan_left}},
-    {"Right", {0, pc_key::scan_right}},
-    {"Home", {0, pc_key::scan_home}},
-    {"End", {0, pc_key::scan_end}},
-    {"PgUp", {0, pc_key::scan_pgup}},
-    {"PgDn", {0, pc_key::scan_pgdn}},
-    {"Ins", {0, pc_key::scan_ins}},
-    {"Del", {0, pc_key::scan_del}},
+constexpr std::array<ScriptKeyName, 26> named_keys = {{
+    {"Enter", PcKey::enter}, {"Esc", PcKey::esc},     {"Backspace", PcKey::backspace},
+    {"Tab", PcKey::tab},     {"Up", PcKey::up},       {"Down", PcKey::down},
+    {"Left", PcKey::left},   {"Right", PcKey::right}, {"Home", PcKey::home},
+    {"End", PcKey::end},     {"PgUp", PcKey::pgup},   {"PgDn", PcKey::pgdn},
+    {"Ins", PcKey::ins},     {"Del", PcKey::del},     {"F1", PcKey::f1},
+    {"F2", PcKey::f2},       {"F3", PcKey::f3},       {"F4", PcKey::f4},
+    {"F5", PcKey::f5},       {"F6", PcKey::f6},       {"F7", PcKey::f7},
+    {"F8", PcKey::f8},       {"F9", PcKey::f9},       {"F10", PcKey::f10},
+    {"F11", PcKey::f11},     {"F12", PcKey::f12},
 }};
 
-// F1 to F12 as 1 to 12; 0 for any other name, however many digits it has.
-int function_key_number(std::string_view name) {
-    if (name.size() < 2 || name.size() > 3 || name[0] != 'F' || name[1] == '0') return 0;
-    int n = 0;
-    for (char c : name.substr(1)) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n <= 12 ? n : 0;
+KeyStroke stroke_of(pc_key::Code c) {
+    return KeyStroke{c.code, c.scan};
+}
+
+// "Alt+A" to "Alt+Z" and "Ctrl+A" to "Ctrl+Z": the letter, lower case; 0 for any other name.
+char letter_after(std::string_view name, std::string_view modifier) {
+    if (name.size() != modifier.size() + 1 || !name.starts_with(modifier)) return 0;
+    const char letter = name.back();
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : 0;
 }
 
 }  // namespace
 
 std::optional<KeyStroke> key_by_name(std::string_view name) {
     for (const ScriptKeyName& k : named_keys) {
-        if (k.name == name) return k.stroke;
+        if (k.name == name) return stroke_of(pc_key::key_code(k.key, pc_key::ShiftState::plain));
     }
+    if (name == "Space") return KeyStroke{' ', pc_key::scan_space};
     if (name == "Ctrl+Break") return KeyStroke{0, 0, true};
-    if (const int n = function_key_number(name); n != 0) {
-        if (n <= 10) return KeyStroke{0, static_cast<std::uint8_t>(pc_key::scan_f1 + n - 1)};
-        return KeyStroke{0, n == 11 ? pc_key::scan_f11 : pc_key::scan_f12};
+    if (const char letter = letter_after(name, "Alt+")) {
+        return stroke_of(pc_key::alt_character(pc_key::us_character_scan(letter), false));
     }
-    if (name.size() == 5 && name.substr(0, 4) == "Alt+" && name[4] >= 'A' && name[4] <= 'Z') {
-        return KeyStroke{0, pc_key::us_character_scan(name[4])};
-    }
-    if (name.size() == 6 && name.substr(0, 5) == "Ctrl+" && name[5] >= 'A' && name[5] <= 'Z') {
-        return KeyStroke{static_cast<std::uint8_t>(name[5] - 'A' + 1),
-                         pc_key::us_character_scan(name[5])};
+    if (const char letter = letter_after(name, "Ctrl+")) {
+        return stroke_of(pc_key::ctrl_character(letter, pc_key::us_character_scan(letter)));
     }
     if (name.size() == 1 && name[0] >= 33 && name[0] <= 126) {
         return KeyStroke{static_cast<std::uint8_t>(name[0]), pc_key::us_character_scan(name[0])};
