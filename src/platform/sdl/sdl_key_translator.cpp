@@ -103,12 +103,17 @@ constexpr SdlScancodePosition scattered_positions[] = {
     {SDL_SCANCODE_KP_PLUS, KeyPosition::keypad_plus},
 };
 
+// SDL_SCANCODE_A to SDL_SCANCODE_Z: the letter at that place, lower case; 0 for any other.
+char letter_of_place(SDL_Scancode s) {
+    return s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z
+               ? static_cast<char>('a' + (s - SDL_SCANCODE_A))
+               : 0;
+}
+
 // The place of a key that types characters (SDL's scan codes name places on a US keyboard, as
 // the PC's do); nullopt where the PC had no such key.
 std::optional<KeyPosition> character_key_position(SDL_Scancode s) {
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
-        return pc_key::us_key_of(static_cast<char>('a' + (s - SDL_SCANCODE_A)));
-    }
+    if (const char letter = letter_of_place(s)) return pc_key::us_key_of(letter);
     if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0) {
         return pc_key::us_key_of("1234567890"[s - SDL_SCANCODE_1]);
     }
@@ -145,11 +150,7 @@ bool is_modifier(SDL_Scancode s) {
 // no letters there; 0 for a key with no letter.
 char key_letter(const SDL_Keysym& keysym) {
     if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) return static_cast<char>(keysym.sym);
-    const SDL_Scancode s = keysym.scancode;
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
-        return static_cast<char>('a' + (s - SDL_SCANCODE_A));
-    }
-    return 0;
+    return letter_of_place(keysym.scancode);
 }
 
 // Ctrl with a character key. The key beside Enter on ISO keyboards shares the backslash's scan

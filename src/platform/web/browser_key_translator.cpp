@@ -130,6 +130,11 @@ char key_letter(const BrowserKey& key) {
     return letter_of_place(key.code);
 }
 
+// The right Alt key, or the key the layout names AltGraph: AltGr where the layout types with it.
+bool is_alt_graph(const BrowserKey& key) {
+    return key.key == "AltGraph" || key.code == "AltRight";
+}
+
 KeyOutcome queued(Code c) {
     KeyOutcome out;
     out.taken = true;
@@ -142,7 +147,7 @@ KeyOutcome queued(Code c) {
 KeyOutcome BrowserKeyTranslator::key_down(const BrowserKey& key) {
     // An input method's keys are its own; what it makes arrives as text.
     if (key.composing) return KeyOutcome{};
-    if (key.key == "AltGraph" || key.code == "AltRight") alt_graph_held_ = true;
+    if (is_alt_graph(key)) alt_graph_held_ = true;
     for (const std::string_view m : modifier_keys) {
         if (key.key == m) return KeyOutcome{std::nullopt, m == "Alt"};
     }
@@ -188,7 +193,7 @@ KeyOutcome BrowserKeyTranslator::character_key(char32_t character, std::uint8_t 
 }
 
 void BrowserKeyTranslator::key_up(const BrowserKey& key) {
-    if (key.key == "AltGraph" || key.code == "AltRight") alt_graph_held_ = false;
+    if (is_alt_graph(key)) alt_graph_held_ = false;
 }
 
 }  // namespace pelzak::web
