@@ -78,28 +78,43 @@ bool write_screen_png(const std::string& path, const Screen& screen) {
     return std::fflush(file.get()) == 0;
 }
 
+namespace {
+
+// libpng reports a fault by a long jump back to the setjmp, past any destructor: the two steps
+// that may jump keep no C++ object of their own.
+bool read_png_info(png_structp png, png_infop info, std::FILE* file) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool read_png_rows(png_structp png, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
 bool read_png_rgb(const std::string& path, std::vector<std::uint8_t>& rgb) {
     const File file(std::fopen(path.c_str(), "rb"));
     if (!file) return false;
     PngStructs<PngWay::read> reader;
-    if (!reader.ok()) return false;
-    if (setjmp(png_jmpbuf(reader.png()))) return false;
-    png_init_io(reader.png(), file.get());
-    png_read_info(reader.png(), reader.info());
-    png_set_expand(reader.png());
-    png_set_strip_16(reader.png());
-    png_set_strip_alpha(reader.png());
-    png_set_gray_to_rgb(reader.png());
-    png_read_update_info(reader.png(), reader.info());
+    if (!reader.ok() || !read_png_info(reader.png(), reader.info(), file.get())) return false;
     const png_uint_32 height = png_get_image_height(reader.png(), reader.info());
     const std::size_t row_bytes = png_get_rowbytes(reader.png(), reader.info());
     rgb.assign(row_bytes * height, 0);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = &rgb[y * row_bytes];
-    png_read_image(reader.png(), rows.data());
-    png_read_end(reader.png(), nullptr);
-    return true;
+    return read_png_rows(reader.png(), rows.data());
 }
 
 }  // namespace pelzak::sim
