@@ -33,6 +33,9 @@ class DiskAudio : public ::testing::Test {
     }
     test::GameDir dir{false};
     const std::string file = dir.path() + "/speaker.raw";
+    void tone_on_closed_device(SdlAudio& audio);
+    void expect_whole_tone_on_time();
+
     SteadyClock clock;
     std::int64_t on_us = 0;
     std::int64_t off_us = 0;
@@ -96,9 +99,31 @@ TEST_F(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
     EXPECT_LT(last, s.size());
 }
 
-// After the silence the device is closed, so it wakes nobody; the first tone opens it again and
-// plays whole, no later than a tone on an open device. (SDL's disk driver starts its file afresh
-// when the device opens again: the file holds what was played since.)
+// A tone of 50 ms on a device that is not open yet: the tone opens it.
+void DiskAudio::tone_on_closed_device(SdlAudio& audio) {
+    on_us = clock.now_us();
+    audio.speaker(true, 198);
+    clock.sleep_until(on_us + 50'000);
+    EXPECT_TRUE(audio.has_device());
+    off_us = clock.now_us();
+    audio.speaker(false, 0);
+    clock.sleep_until(off_us + 60'000);
+}
+
+// The tone played whole, no later than a tone on an open device. (SDL's disk driver starts its
+// file afresh when the device opens: the file holds what was played since.)
+void DiskAudio::expect_whole_tone_on_time() {
+    const std::vector<std::int16_t> s = read_samples(file);
+    const auto [first, last] = sounding(s);
+    ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
+    const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
+    EXPECT_NEAR(length_ms, (off_us - on_us) / 1000.0, 1.0);
+    // The device's stream begins with its opening, a little after sound_on: the tone's first
+    // sample comes no later than the usual delay after sound_on.
+    EXPECT_LE(static_cast<double>(first) * 1e6 / audio_rate_hz, audio_delay_us + 500.0);
+}
+
+// After the silence the device is closed, so it wakes nobody; the first tone opens it again.
 TEST_F(DiskAudio, DeviceClosedInTheSilenceOpensAgainForTheFirstTone) {
     {
         AudioChoice choice;
@@ -110,23 +135,22 @@ TEST_F(DiskAudio, DeviceClosedInTheSilenceOpensAgainForTheFirstTone) {
         while (audio.has_device() && clock.now_us() < give_up)
             clock.sleep_until(clock.now_us() + 20'000);
         ASSERT_FALSE(audio.has_device()) << "the device stayed open through the silence";
-
-        on_us = clock.now_us();
-        audio.speaker(true, 198);
-        clock.sleep_until(on_us + 50'000);
-        EXPECT_TRUE(audio.has_device());
-        off_us = clock.now_us();
-        audio.speaker(false, 0);
-        clock.sleep_until(off_us + 60'000);
+        tone_on_closed_device(audio);
     }
-    const std::vector<std::int16_t> s = read_samples(file);
-    const auto [first, last] = sounding(s);
-    ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
-    const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
-    EXPECT_NEAR(length_ms, (off_us - on_us) / 1000.0, 1.0);
-    // The device's stream begins with its opening, a little after sound_on: the tone's first
-    // sample comes no later than the usual delay after sound_on.
-    EXPECT_LE(static_cast<double>(first) * 1e6 / audio_rate_hz, audio_delay_us + 500.0);
+    expect_whole_tone_on_time();
+}
+
+// Until the host starts it (after the window's first frame) the device is not opened, silence
+// included; a tone that comes first opens it.
+TEST_F(DiskAudio, DeviceNotStartedYetOpensForTheFirstTone) {
+    {
+        SdlAudio audio(clock);
+        audio.speaker(false, 0);
+        clock.sleep_until(clock.now_us() + 100'000);
+        ASSERT_FALSE(audio.has_device()) << "opened before it was started";
+        tone_on_closed_device(audio);
+    }
+    expect_whole_tone_on_time();
 }
 
 }  // namespace

@@ -38,13 +38,17 @@ bool device_has_clock() {
 SdlAudio::SdlAudio(const SteadyClock& clock, AudioChoice choice)
     : clock_(clock),
       stream_(clock_, true),
+      enabled_(choice.enabled),
       volume_percent_(choice.volume_percent),
       close_after_silence_us_(choice.close_after_silence_us) {
-    if (!choice.enabled) {
+    if (!enabled_) {
         no_device_.store(true);
         first_open_done_ = true;
-        return;
     }
+}
+
+void SdlAudio::start() {
+    if (!enabled_ || device_thread_.joinable()) return;
     device_thread_ = std::thread([this] {
         run_device();
         SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
@@ -135,6 +139,7 @@ void SdlAudio::set_away(bool away) {
 }
 
 void SdlAudio::wait_until_open() {
+    start();
     std::unique_lock lock(state_mutex_);
     state_changed_.wait(lock, [this] { return first_open_done_; });
 }
@@ -147,14 +152,20 @@ SdlAudio::~SdlAudio() {
             state_changed_.notify_all();
         }
         device_thread_.join();
+        if (!no_device_.load()) stop_sdl_part(SDL_INIT_AUDIO);
     }
-    if (!no_device_.load()) stop_sdl_part(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::speaker(bool on, std::uint16_t divisor) {
     // While the device is being opened the changes wait in the queue: they are in the past when
     // it starts, and the speaker's state at that moment is where it starts.
     if (no_device_.load()) return;
+    if (!device_thread_.joinable()) {
+        // The speaker starts silent: silence before the device is begun changes nothing (kept,
+        // it would be played first, and the tones after it as late); a tone begins it.
+        if (!on) return;
+        start();
+    }
     stream_.speaker(on, divisor);
     wake();
 }

@@ -2,7 +2,10 @@
 // at its own sample, a fixed delay later, by the device's callback (SpeakerStream). Without a
 // device the speaker is silent and nothing is said about it. After a few seconds of silence the
 // device is closed, so that nothing wakes the program while it waits; the next input or speaker
-// change opens it again, before a tone that follows a key can start.
+// change opens it again, before a tone that follows a key can start. The device is first opened
+// by start(), which the host calls once its first frame is shown (or the first tone comes
+// before): finding a sound system can take longer than the whole window's start, SDL starts its
+// parts one at a time, and the device's thread alone would slow SDL's start of the window.
 #pragma once
 
 #include <SDL_audio.h>
@@ -37,6 +40,8 @@ class SdlAudio {
     // Whether a device plays the speaker now; false while it is being opened and while it is
     // closed for the silence.
     bool has_device() const { return device_.load() != 0; }
+    // Begins opening the device, beside the program; once only. A tone begins it too.
+    void start();
     // Waits until the device is open or known to be missing.
     void wait_until_open();
     void speaker(bool on, std::uint16_t divisor);
@@ -65,6 +70,7 @@ class SdlAudio {
 
     Clock clock_;
     SpeakerStream stream_;
+    const bool enabled_;
     const int volume_percent_;
     const std::int64_t close_after_silence_us_;
     std::atomic<bool> away_{false};

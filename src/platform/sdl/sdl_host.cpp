@@ -82,6 +82,7 @@ bool SdlHost::open_display() {
     if (video_) return true;
     video_ = SdlVideo::open(placement_);
     if (!video_) {
+        start_watchers();
         const char* x = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         display_problem_.happened = true;
@@ -158,8 +159,14 @@ void SdlHost::set_away(bool focus_lost, bool minimized) {
     }
 }
 
+void SdlHost::start_watchers() {
+    signals_.start();
+    audio_.start();
+}
+
 void SdlHost::stay_while_away() {
     while (away_ && video_) {
+        start_watchers();
         // The wait ends now and then to let the return through (see focus_pump_ms).
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, away_check_ms) != 0) handle(event);
@@ -276,6 +283,7 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     ++frames_presented_;
     last_frame_us_ = done;
     if (first_drawing_us_ < 0 && screen_->generation > 1) first_drawing_us_ = done;
+    if (frames_presented_ == 1) start_watchers();
 }
 
 std::int64_t SdlHost::present_due(std::int64_t now, std::int64_t deadline_us) const {
@@ -305,6 +313,7 @@ void SdlHost::poll(bool idle) {
 }
 
 void SdlHost::block_until(std::int64_t time_us) {
+    start_watchers();  // a signal must be able to end the wait
     const std::int64_t now = clock_.now_us();
     if (!video_) {
         clock_.sleep_until(std::min(time_us, now + windowless_rest_us));
@@ -321,10 +330,12 @@ void SdlHost::block_until(std::int64_t time_us) {
             return;
         }
     }
+    const std::size_t before = input_.size();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) handle(event);
-    // What came is handed over at the next pump, at once.
+    // What came is handed over at the next pump, at once; a tone may follow it.
     last_pump_us_ = -1'000'000;
+    if (input_.size() != before) audio_.input_came();
 }
 
 void SdlHost::wait_until(std::int64_t deadline_us) {

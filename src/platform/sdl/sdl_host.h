@@ -64,6 +64,10 @@ class SdlHost final : public HostKit {
     const DisplayProblem& display_problem() const { return display_problem_; }
 
   private:
+    // Starts the threads that watch the signals and open the sound device: once the first frame
+    // is shown, or before the program first waits; until then the window's start has the
+    // process to itself.
+    void start_watchers();
     bool pump();
     // Blocks until an event, a signal or time_us (INT64_MAX: no end) and handles what came.
     void block_until(std::int64_t time_us);

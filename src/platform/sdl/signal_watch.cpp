@@ -11,13 +11,23 @@ SignalWatch::SignalWatch(std::function<void()> wake) : wake_(std::move(wake)) {
     sigaddset(&signals_, SIGHUP);  // the terminal went away: end as on SIGTERM
     sigaddset(&signals_, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals_, &previous_mask_);
-    thread_ = std::thread([this] { watch(); });
+}
+
+void SignalWatch::start() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { watch(); });
 }
 
 SignalWatch::~SignalWatch() {
-    stopping_.store(true);
-    pthread_kill(thread_.native_handle(), SIGUSR1);
-    thread_.join();
+    if (thread_.joinable()) {
+        stopping_.store(true);
+        pthread_kill(thread_.native_handle(), SIGUSR1);
+        thread_.join();
+    }
+    // A signal still waiting came too late to be taken: it is dropped rather than delivered with
+    // its default action as the mask comes back.
+    const timespec now{};
+    while (sigtimedwait(&signals_, nullptr, &now) > 0) {
+    }
     pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
 }
 

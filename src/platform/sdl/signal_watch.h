@@ -2,7 +2,9 @@
 // SIGTERM and SIGHUP (the terminal went away) ask the program to end the way closing the window
 // does, and SIGUSR1 asks for the window to be raised (a second copy started in the same game
 // folder sends it). The signals are taken by a thread of their own, which wakes the host from
-// whatever wait it is in, so the host never has to wake up to look for them.
+// whatever wait it is in, so the host never has to wake up to look for them. The thread starts
+// when the host first waits or shows its first frame: a second thread slows SDL's start of the
+// window system by milliseconds, and a signal that comes before it waits, blocked, until then.
 #pragma once
 
 #include <pthread.h>
@@ -20,6 +22,8 @@ class SignalWatch {
     // before any other thread); wake is called on the watch's thread after each signal.
     explicit SignalWatch(std::function<void()> wake);
     ~SignalWatch();  // the signals' earlier handling comes back
+    // Starts the watch's thread, once; the signals that came before are taken at once.
+    void start();
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
 
