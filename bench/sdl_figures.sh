@@ -2,16 +2,19 @@
 # The SDL host's figures beside the floor program's (bench/sdl_floor.cpp: an SDL2 window drawn
 # once, then SDL_WaitEvent), measured in the same run: the idle main menu's CPU and wake-ups a
 # second over 10 s under X11 (a private Xvfb) and under Wayland (Weston nested in that Xvfb), the
-# resident memory, then bench/sdl_figures.cpp's start to first frame, key to queue, focus return
-# to the next frame and delay_ms accuracy.
+# resident memory; the start to the first frame of the floor and of pelzak, seen from the X
+# server (bench/sdl_first_frame.cpp), 21 starts of each in turns, with their medians; then
+# bench/sdl_figures.cpp's start to first frame from its main, key to queue, focus return to the
+# next frame and delay_ms accuracy.
 #
 #   bench/sdl_figures.sh [BUILD_DIR]   (default: build; needs the targets pelzak, sdl_figures,
-#                                      sdl_floor; weston for the Wayland rows)
+#                                      sdl_floor, sdl_first_frame; weston for the Wayland rows)
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
 program=$build/src/platform/sdl/pelzak
 figures=$build/bench/sdl_figures
 floor=$build/bench/sdl_floor
+first_frame=$build/bench/sdl_first_frame
 
 work=$(mktemp -d)
 chmod 700 "$work"
@@ -68,6 +71,9 @@ cd "$work"
 idle "floor, X11" "$floor"
 idle "pelzak, X11 menu" "$program" --data-dir "$work"
 idle "pelzak, X11 menu, --no-sound" "$program" --data-dir "$work" --no-sound
+# Before Weston starts: it is one more client of the same X server.
+echo "start to first frame under X11, the floor and pelzak in turns:"
+"$first_frame" 21 floor "$floor" -- pelzak "$program" --data-dir "$work" | grep medians
 
 if command -v weston >/dev/null; then
     runtime=$work/runtime
@@ -85,7 +91,5 @@ if command -v weston >/dev/null; then
     for _ in 1 2 3 4 5; do "${wayland[@]}" timeout 2 "$floor" 2>/dev/null | head -1 || true; done
 fi
 
-echo "first frame under X11, the floor, 5 starts:"
-for _ in 1 2 3 4 5; do timeout 2 "$floor" | head -1 || true; done
 echo "pelzak's own figures under X11:"
 "$figures"

@@ -1,5 +1,6 @@
 // The floor for the window's figures: the least an SDL2 program can do with a 1280 × 960 window
-// titled "Floor". It draws one black frame into the window's surface and then blocks in
+// titled "Floor". It draws one frame of one colour (blue, so that a frame can be told from the
+// window's black background) into the window's surface and then blocks in
 // SDL_WaitEvent until it is closed, so its idle cost, wake-ups and first frame are what SDL and
 // the window system cost alone.
 #include <SDL.h>
@@ -19,7 +20,7 @@ int main() {
         SDL_CreateWindow("Floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (renderer == nullptr) return 1;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0xAA, 0xFF);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     const auto shown = std::chrono::steady_clock::now();
