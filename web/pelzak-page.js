@@ -29,7 +29,7 @@
     idle: false,          // the program waits for input
     idleRests: 0,         // how often it began to wait
     audio: 'none',        // 'none' until the first key or click, then the context's state
-    toneHz: null,         // the oscillator's last frequency, once the sound has started
+    audioNode: null,      // the speaker's node, once its worklet runs
     ended: false,
     status: null,
     elsewhere: false,     // the game runs in another tab
@@ -278,51 +278,99 @@
   });
   typing.addEventListener('blur', () => { typing.inputMode = 'none'; });
 
-  // ---- The speaker: browsers allow sound only after a key or a click.
+  // ---- The speaker: the platform's synthesizer in an audio worklet (speaker-worklet.js), which
+  // gets each change with the time the program made it. Browsers allow sound only after a key, a
+  // click or a tap; the changes made from then on while the context waits to run or the worklet
+  // loads are kept for it, and play in order as made. After a few seconds without input or sound
+  // while the program waits for input, the sound sleeps (its thread then costs nothing); the next
+  // key or click wakes it, before any tone that it leads to can start.
+  const quietBeforeSleepMs = 3000;
   let audio = null;
-  function applySpeaker() {
-    if (audio === null) return;
-    const now = audio.context.currentTime;
+  let lastActivityMs = 0;  // the last input or speaker change
+  function sendSpeaker(timeMs) {
+    if (audio === null || audio.failed) return;
     const { on, divisor } = state.speaker;
-    if (on) {
-      state.toneHz = 1193181 / Math.max(1, divisor);
-      audio.oscillator.frequency.setValueAtTime(state.toneHz, now);
-    }
-    audio.gain.gain.setValueAtTime(on ? volume : 0, now);
+    if (audio.node === null) audio.waiting.push({ timeMs, on, divisor });
+    else audio.node.port.postMessage({ timeMs, on, divisor });
+  }
+  // Resumes the context after its sleep, or after the browser held it back for want of a key.
+  function wakeAudio() {
+    if (audio === null || (!audio.asleep && audio.context.state !== 'suspended')) return;
+    audio.asleep = false;
+    audio.context.resume().catch(() => {});
   }
   function startAudio() {
+    if (state.ended) return;
+    lastActivityMs = performance.now();
     if (audio !== null) {
-      if (audio.context.state === 'suspended') audio.context.resume();
+      wakeAudio();
+      sleepWhenQuiet();  // input that the waiting program ignores leaves it waiting
       return;
     }
     const AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) return;
-    const audioContext = new AudioContext();
-    const oscillator = audioContext.createOscillator();
-    oscillator.type = 'square';
-    const gain = audioContext.createGain();
-    gain.gain.value = 0;
-    oscillator.connect(gain).connect(audioContext.destination);
-    oscillator.start();
-    audio = { context: audioContext, oscillator, gain };
-    state.audio = audioContext.state;
-    audioContext.addEventListener('statechange', () => { state.audio = audioContext.state; });
-    applySpeaker();
+    // The synthesizer's rate; the browser converts it to the device's.
+    const context = new AudioContext({ sampleRate: 48000, latencyHint: 'interactive' });
+    audio = { context, node: null, waiting: [], asleep: false, failed: false };
+    sleepWhenQuiet();
+    state.audio = context.state;
+    context.addEventListener('statechange', () => { state.audio = context.state; });
+    if (!context.audioWorklet) {  // a page not from a secure origin: no sound
+      audio.failed = true;
+      return;
+    }
+    const bytes = fetch('speaker-synth.wasm').then((r) => {
+      if (!r.ok) throw new Error(`speaker-synth.wasm: ${r.status}`);
+      return r.arrayBuffer();
+    });
+    Promise.all([bytes, context.audioWorklet.addModule('speaker-worklet.js')]).then(([synth]) => {
+      const node = new AudioWorkletNode(context, 'pelzak-speaker', {
+        numberOfInputs: 0, outputChannelCount: [1], processorOptions: { synth, volume },
+      });
+      node.connect(context.destination);
+      audio.node = node;
+      state.audioNode = node;
+      for (const change of audio.waiting) node.port.postMessage(change);
+      audio.waiting = [];
+    }).catch((e) => {
+      audio.failed = true;
+      audio.waiting = [];
+      state.audio = 'failed: ' + e;
+    });
   }
-  for (const type of ['keydown', 'mousedown', 'touchstart']) {
+  for (const type of ['keydown', 'mousedown', 'touchstart', 'touchend']) {
     document.addEventListener(type, startAudio, { capture: true });
   }
+  let quietTimer = null;
+  function sleepWhenQuiet() {
+    if (quietTimer !== null || audio === null) return;
+    quietTimer = setTimeout(() => {
+      quietTimer = null;
+      if (!state.idle || state.speaker.on || audio.asleep) return;  // a later rest asks again
+      if (performance.now() - lastActivityMs < quietBeforeSleepMs) {
+        sleepWhenQuiet();
+        return;
+      }
+      audio.asleep = true;
+      audio.context.suspend().catch(() => {});
+    }, Math.max(0, lastActivityMs + quietBeforeSleepMs - performance.now()));
+  }
   function speaker(on, divisor) {
+    lastActivityMs = performance.now();
     state.speaker = { on, divisor: on ? divisor : 0 };
     if (on) {
       state.tones.push(divisor);
       if (state.tones.length > 100) state.tones.shift();
+      wakeAudio();  // a tone with no input before it
     }
-    applySpeaker();
+    sendSpeaker(lastActivityMs);
   }
   function resting(on) {
     state.idle = on;
-    if (on) state.idleRests++;
+    if (on) {
+      state.idleRests++;
+      sleepWhenQuiet();
+    }
   }
 
   // ---- The store: localStorage, one item per file.

@@ -6,7 +6,8 @@
 const version = '@PELZAK_PAGE_VERSION@';
 const cacheName = 'pelzak-' + version;
 const files = ['./', 'index.html', 'pelzak-page.js', 'pelzak.js', 'pelzak.wasm',
-               'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+               'speaker-worklet.js', 'speaker-synth.wasm', 'manifest.webmanifest', 'icon.svg',
+               'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName)

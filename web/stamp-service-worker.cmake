@@ -1,8 +1,8 @@
 # Writes the page's service worker with a version made of the page's files, so that a new build
 # gets a new worker and with it a new cache: cmake -DPAGE_DIR=... -DTEMPLATE=... -P this file.
 set(version_text "")
-foreach(file index.html pelzak-page.js pelzak.js pelzak.wasm manifest.webmanifest icon.svg
-             icon-192.png icon-512.png)
+foreach(file index.html pelzak-page.js pelzak.js pelzak.wasm speaker-worklet.js
+             speaker-synth.wasm manifest.webmanifest icon.svg icon-192.png icon-512.png)
     file(SHA256 "${PAGE_DIR}/${file}" hash)
     string(APPEND version_text "${hash}")
 endforeach()
