@@ -17,6 +17,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { serve } = require('./local_page');
 const { launch } = require('./browsers');
+const { audioTap, readTap, tapTones } = require('./audio_tap');
 
 const repo = path.resolve(__dirname, '..', '..');
 
@@ -125,9 +126,10 @@ function runSim(settings, script, clock = '12:00:00.00') {
     fs.copyFileSync(driverFile, path.join(dir, 'EGAVGA.BGI'));
     fs.writeFileSync(path.join(dir, 'script.txt'), script.join('\n') + '\n');
     const run = childProcess.spawnSync(simProgram, ['--script', 'script.txt', '--screen', 'screen.png',
-                                                    '--clock', clock], { cwd: dir });
+                                                    '--trace', 'trace.txt', '--clock', clock], { cwd: dir });
     if (run.error) throw run.error;
     return {
+      trace: fs.readFileSync(path.join(dir, 'trace.txt'), 'latin1'),
       screen: colourNumbers(decodePng(fs.readFileSync(path.join(dir, 'screen.png')))),
       text: run.stdout.toString('latin1'),
       status: run.status,
@@ -262,6 +264,7 @@ function test(name, run, needs = []) {
 // What a check needs that not every engine can do; the engine's reason when it cannot.
 const reasons = {
   cdp: 'key events with AltGr need the DevTools protocol',
+  sound: 'the browser opens no sound device here, so its audio never runs (the offline rendering checks the worklet)',
 };
 
 test('first visit: the main screen, the default file stored, the field for typing focused, the page in Polish',
@@ -460,6 +463,166 @@ test('a best score typed in the name entry with AltGr and Backspace is kept over
     await close();
   }
 }, ['cdp']);
+
+// The tones of a simulator's trace: each sound_on to the next sound_off, with its frequency as
+// the timer's divisor makes it.
+function traceTones(trace) {
+  const found = [];
+  let on = null;
+  for (const line of trace.split('\n')) {
+    const [ms, call, hz] = line.split(' ');
+    if (call === 'sound_on' && on === null) on = { ms: Number(ms), hz: 1193181 / Math.floor(1193181 / Number(hz)) };
+    if (call === 'sound_off' && on !== null) {
+      found.push({ startMs: on.ms, ms: Number(ms) - on.ms, hz: on.hz });
+      on = null;
+    }
+  }
+  return found;
+}
+
+// The tones of the speaker's calls that the page got, as traceTones finds them in a trace.
+function callTones(calls) {
+  return traceTones(calls.map((c) => `${c.ms} ${c.on ? 'sound_on' : 'sound_off'} ${1193181 / c.divisor}`).join('\n'));
+}
+
+// The stream's frames from the call at from to the call at to: the worklet keeps the page's
+// spacing within a run of changes less than a second apart, and starts a run when its first
+// change arrives, on the stream's own clock (clock: the stream's seconds per second of the
+// page's; Firefox's stand-in device runs a few per cent slow).
+function streamFrames(calls, from, to, rate, clock) {
+  let frames = 0;
+  for (let k = from; k < to; k++) {
+    const gap = calls[k + 1].ms - calls[k].ms;
+    frames += gap * rate / 1000 * (gap >= 1000 ? clock : 1);
+  }
+  return frames;
+}
+
+// A tone's edge moves when its change reaches the audio thread later than its frame; a run's
+// first change sounds in the first quantum rendered after it arrives, and the thread renders a
+// whole device buffer at a time (10 ms in both headless engines), so a run's start moves by up
+// to that. The pitch is the synthesizer's own.
+const toneMsTolerance = 12;
+const runStartMsTolerance = 25;
+
+// Holds the page's fetch of the synthesizer until the program has made count speaker changes, as a
+// slow network would: the sound's start then waits for it.
+function holdSynth(count) {
+  const fetchNow = window.fetch.bind(window);
+  window.fetch = (url, ...rest) => {
+    if (!String(url).endsWith('speaker-synth.wasm')) return fetchNow(url, ...rest);
+    return new Promise((resolve) => {
+      const check = () => (window.pelzakTap.calls.length >= count ? resolve(fetchNow(url, ...rest))
+                                                                  : setTimeout(check, 20));
+      check();
+    });
+  };
+}
+
+// sound: the settings' sound; held: how many of the game's tones are made before the synthesizer
+// arrives (kept by the page, they play together when it comes, spaced as made).
+const speakerCases = [
+  { sound: 'Tak', held: 0 },
+  { sound: 'Tak', held: 2 },
+  { sound: 'Nie', held: 0 },
+];
+
+test('the speaker through the page\'s synthesizer: a game\'s tones at their pitches and lengths, made as the ' +
+     'simulator\'s and spaced in the stream as made, silence between and after them, none lost while the ' +
+     'synthesizer loads; with the sound off, none', async () => {
+  for (const { sound, held } of speakerCases) {
+    const settings = settingsFile(sound, 1, 1, '', 0);
+    const initScripts = [presetStore(settings), nameEntry.clock, [audioTap]];
+    if (held > 0) initScripts.push([holdSynth, 2 * held]);
+    const { page, close } = await openPage({ initScripts });
+    const what = `sound ${sound}, ${held} tones before the synthesizer`;
+    try {
+      await press(page, ['Enter']);  // the game, up to the name entry's wait
+      const want = traceTones(runSim(settings, ['key Enter', 'wait 20000'], nameEntry.simClock).trace);
+      const tap = await readTap(page);
+      const got = tapTones(tap);
+      if (sound === 'Nie') {
+        expectEqual(want.length, 0, 'the simulator\'s tones with the sound off');
+        expectEqual(got.length, 0, 'tones played with the sound off');
+        expectEqual(tap.calls.length, 0, 'speaker calls with the sound off');
+        continue;
+      }
+      expectEqual(tap.rate, 48000, 'the sound\'s rate');
+      expect(want.length > held + 2, `the simulator's game has tones: ${JSON.stringify(want)}`);
+      const made = callTones(tap.calls);
+      expectEqual(JSON.stringify(made.map((t) => t.hz)), JSON.stringify(want.map((t) => t.hz)),
+                  'the pitches of the tones the page was asked for');
+      // Any sound besides the tones, between them or after the last, would be a tone of its own.
+      const shown = JSON.stringify(got.map((t) => [Math.round(t.ms), Math.round(t.hz)]));
+      expectEqual(got.length, want.length, `${what}: tones played (${shown})`);
+      const onCalls = tap.calls.map((c, k) => (c.on ? k : -1)).filter((k) => k >= 0);
+      want.forEach((w, i) => {
+        expectNear(got[i].hz, w.hz, w.hz * 0.005, `${what}: tone ${i}'s frequency`);
+        expectNear(got[i].ms, w.ms, toneMsTolerance, `${what}: tone ${i}'s length in ms`);
+        // The first tone after the held ones sounds when it comes, after them.
+        if (i === 0 || i === held) return;
+        const [from, to] = [onCalls[i - 1], onCalls[i]];
+        const newRun = tap.calls.slice(from, to).some((c, k) => tap.calls[from + k + 1].ms - c.ms >= 1000);
+        expectNear((got[i].start - got[i - 1].start) * 1000 / tap.rate,
+                   streamFrames(tap.calls, from, to, tap.rate, tap.clock) * 1000 / tap.rate,
+                   newRun ? runStartMsTolerance : toneMsTolerance,
+                   `${what}: tone ${i}'s start after tone ${i - 1}'s, in ms`);
+      });
+      if (held > 0) {
+        expect(got[held].start > got[held - 1].start + got[held - 1].frames,
+               `${what}: the tone after the held ones follows them`);
+      }
+    } finally {
+      await close();
+    }
+  }
+}, ['sound']);
+
+test('the sound sleeps while the menu waits and nothing sounds, after a key that the menu ignores too, and the next ' +
+     'key wakes it', async () => {
+  const { page, close } = await openPage();
+  try {
+    for (const round of ['first', 'second']) {
+      await page.press('Shift');
+      await page.waitFor(() => window.pelzak.audio === 'running', null, timeoutMs);
+      await page.waitFor(() => window.pelzak.audio === 'suspended', null, timeoutMs);
+      expectEqual(await page.evaluate(() => window.pelzak.idle), true, `the menu waits after the ${round} key`);
+    }
+  } finally {
+    await close();
+  }
+}, ['sound']);
+
+test('the page\'s worklet and synthesizer in the engine, rendered offline: two tones at their pitches and lengths, ' +
+     'silence after them', async () => {
+  const { page, close } = await openPage();
+  try {
+    const made = [[0, true, 198], [50, false, 0], [100, true, 298], [200, false, 0]];
+    const samples = await page.evaluate(async (changes) => {
+      const context = new OfflineAudioContext(1, 48000 * 0.4, 48000);
+      await context.audioWorklet.addModule('speaker-worklet.js');
+      const synth = await (await fetch('speaker-synth.wasm')).arrayBuffer();
+      const node = new AudioWorkletNode(context, 'pelzak-speaker', {
+        numberOfInputs: 0, outputChannelCount: [1], processorOptions: { synth, volume: 0.15 },
+      });
+      node.connect(context.destination);
+      // The changes reach the audio thread before the rendering starts, which runs past messages.
+      for (const [timeMs, on, divisor] of changes) node.port.postMessage({ timeMs, on, divisor });
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return Array.from((await context.startRendering()).getChannelData(0));
+    }, made);
+    const got = tapTones({ quanta: [{ frame: 0, samples, heardMs: 0 }], rate: 48000 });
+    expectEqual(got.length, 2, `tones rendered (${JSON.stringify(got)})`);
+    [[50, 1193181 / 198], [100, 1193181 / 298]].forEach(([ms, hz], i) => {
+      expectNear(got[i].hz, hz, hz * 0.005, `tone ${i}'s frequency`);
+      expectNear(got[i].ms, ms + 0.25, 0.25, `tone ${i}'s length in ms, with its fade out`);
+    });
+    expectNear((got[1].start - got[0].start) / 48, 100, 0.02, 'from tone to tone, in ms');
+    expect(Math.max(...samples.map(Math.abs)) <= 0.15 + 1e-6, 'the loudness the page asks for');
+  } finally {
+    await close();
+  }
+});
 
 // Text from an input method: the composition's events as the browser sends them on the field
 // that has the focus, with the composed text in its last one.
@@ -800,6 +963,10 @@ test('offline: after a first visit the page starts with the server gone', async 
     await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
     expectScreen(await readCanvas(page), runSim(defaultSettings, keyScript(['ArrowDown', 'ArrowDown', 'Enter'])).screen,
                  'the options offline');
+    await page.waitFor(() => window.pelzak.audioNode !== null || window.pelzak.audio.startsWith('failed'),
+                       null, timeoutMs);
+    expectEqual(await page.evaluate(() => window.pelzak.audioNode !== null), true,
+                'the speaker\'s worklet and synthesizer from the offline copy');
   } finally {
     own.close();
     await close();
@@ -839,6 +1006,26 @@ test('two tabs: the second offers to take over; the first then ends as on a clos
 
 // ---- The run.
 
+// Whether the engine's audio runs here: a context started from a key, running within seconds.
+async function opensSound(engine) {
+  const context = await engine.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url + 'icon.svg');
+    await page.press('a');
+    return await page.evaluate(async () => {
+      const audio = new AudioContext();
+      audio.resume();
+      for (let i = 0; i < 30 && audio.state !== 'running'; i++) await new Promise((r) => setTimeout(r, 100));
+      const running = audio.state === 'running';
+      await audio.close();
+      return running;
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   for (const file of [path.join(pageDir, 'index.html'), simProgram, driverFile]) {
     if (!fs.existsSync(file)) {
@@ -859,7 +1046,8 @@ async function main() {
       console.log(`not ok - [${name}] the browser starts\n    ${e.message}`);
       continue;
     }
-    console.log(`# ${engine.version}`);
+    engine.can.sound = await opensSound(engine);
+    console.log(`# ${engine.version}${engine.can.sound ? '' : ', no sound device'}`);
     for (const c of cases) {
       if (only && !c.name.includes(only)) continue;
       const cannot = c.needs.find((n) => !engine.can[n]);

@@ -1,0 +1,117 @@
+'use strict';
+// What the page plays, as the page's test and its benchmark hear it: an init script that puts a
+// tap between the page's audio and the device, and reads it back.
+//
+// The tap is a bus in front of each AudioContext's destination, with a recording worklet on it:
+// every quantum with sound comes back to the page as { frame, samples }. Beside it the script
+// keeps each speaker call that the program made (its time and arguments), and the context's
+// output timestamps, which tie a frame to the moment it reaches the device. Pages of any build
+// have the same tap, since it needs nothing from the page but the AudioContext it makes.
+
+function audioTap() {
+  const Native = window.AudioContext;
+  const tap = { ready: false, quanta: [], calls: [], stamps: [], rate: null, latency: null };
+  window.pelzakTap = tap;
+  // The program's speaker calls, as the page hands them on.
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      module = m;
+      const page = m && m.pelzakPage;
+      if (!page || page.tapped) return;
+      const speaker = page.speaker;
+      page.speaker = (on, divisor) => {
+        tap.calls.push({ ms: performance.now(), on, divisor });
+        return speaker(on, divisor);
+      };
+      page.tapped = true;
+    },
+  });
+  if (!Native) return;
+  const recorder = `registerProcessor('pelzak-test-tap', class extends AudioWorkletProcessor {
+    process(inputs) {
+      const input = inputs[0] && inputs[0][0];
+      if (input && input.some((s) => s !== 0)) {
+        this.port.postMessage({ frame: currentFrame, samples: input.slice() });
+      }
+      return true;
+    }
+  });`;
+  const url = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
+  window.AudioContext = class extends Native {
+    constructor(...args) {
+      super(...args);
+      const bus = new GainNode(this);
+      bus.connect(super.destination);
+      Object.defineProperty(this, 'destination', { value: bus });
+      tap.rate = this.sampleRate;
+      this.audioWorklet.addModule(url).then(() => {
+        const node = new AudioWorkletNode(this, 'pelzak-test-tap');
+        node.port.onmessage = (e) => {
+          tap.quanta.push(e.data);
+          tap.stamps.push(this.getOutputTimestamp());
+        };
+        bus.connect(node).connect(super.destination);
+        tap.latency = { base: this.baseLatency, output: this.outputLatency };
+        tap.ready = true;
+      });
+    }
+  };
+}
+
+// The tap's record, from the page: the calls, the sound's quanta, and each quantum's moment at
+// the device (performance.now's scale), from the output timestamp taken as it came back.
+// The clock: the stream's seconds per second of performance.now, from the first and the last
+// stamp. Waits first until the last speaker call is a while past, so that its sound has come back.
+function readTap(page) {
+  return page.evaluate(async () => {
+    const tap = window.pelzakTap;
+    const last = tap.calls.length === 0 ? 0 : tap.calls[tap.calls.length - 1].ms;
+    while (performance.now() < last + 500) await new Promise((resolve) => setTimeout(resolve, 50));
+    const quanta = tap.quanta.map((q, i) => {
+      const stamp = tap.stamps[i];
+      return {
+        frame: q.frame,
+        samples: Array.from(q.samples),
+        heardMs: stamp.performanceTime + (q.frame / tap.rate - stamp.contextTime) * 1000,
+      };
+    });
+    const [first, end] = [tap.stamps[0], tap.stamps[tap.stamps.length - 1]];
+    const clock = tap.stamps.length < 2 ? 1 : (end.contextTime - first.contextTime) * 1000 /
+                                              (end.performanceTime - first.performanceTime);
+    return { calls: tap.calls, quanta, rate: tap.rate, latency: tap.latency, clock };
+  });
+}
+
+// The tones in a tap's quanta: runs of sound that a ramp's worth of silence ends (24 frames),
+// each with its first frame, its moment at the device, its length in frames (up to its last
+// sound) and its frequency from the wave's sign changes.
+function tapTones({ quanta, rate }) {
+  const found = [];
+  let tone = null;
+  for (const q of quanta) {
+    q.samples.forEach((s, i) => {
+      if (s === 0) return;
+      const frame = q.frame + i;
+      if (tone === null || frame - tone.last > 24) {
+        tone = { start: frame, heardMs: q.heardMs + i * 1000 / rate, last: frame, changes: 0,
+                 sign: Math.sign(s) };
+        found.push(tone);
+      }
+      tone.last = frame;
+      if (Math.sign(s) !== tone.sign) {
+        tone.changes++;
+        tone.sign = Math.sign(s);
+      }
+    });
+  }
+  return found.map((t) => {
+    const frames = t.last + 1 - t.start;
+    return { start: t.start, heardMs: t.heardMs, frames, ms: frames * 1000 / rate,
+             hz: t.changes / 2 / (frames / rate) };
+  });
+}
+
+module.exports = { audioTap, readTap, tapTones };
