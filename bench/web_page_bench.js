@@ -2,7 +2,7 @@
 // The browser's page in headless Chromium and headless Firefox ESR, side by side: the time from
 // the page's load to its first frame (cold, and from the service worker's cache), and the CPU
 // that the whole browser spends while the main menu waits for input, beside the same browser
-// showing a blank page for the same time.
+// showing a blank page for the same time, and the same after a key has started the page's sound.
 //
 //   node bench/web_page_bench.js [--page DIR] [--loads N] [--idle-seconds S] [--rounds R]
 //                                [--engine chromium|firefox|both]
@@ -13,8 +13,8 @@
 // (window.pelzak.firstShownMs): cold in a new context each time (nothing cached), then reloads
 // of one context whose service worker holds the page. The idle CPU is the user and system time
 // of every process of the browser (/proc/PID/stat of the benchmark's child processes and theirs)
-// per second of wall time, over S seconds with one tab open: R times the menu and R times a blank
-// page, in turns, each figure the median of its R.
+// per second of wall time, over S seconds with one tab open: R times the menu, R times the menu
+// after a key and R times a blank page, in turns, each figure the median of its R.
 
 const fs = require('fs');
 const path = require('path');
@@ -32,6 +32,8 @@ const loads = Number(option('--loads', '10'));
 const idleSeconds = Number(option('--idle-seconds', '10'));
 const rounds = Number(option('--rounds', '3'));
 const engineChoice = option('--engine', 'both');
+// Longer than the page's quiet time before its sound sleeps.
+const quietMs = 4000;
 const paths = { chromium: process.env.CHROMIUM || '/usr/bin/chromium',
                 firefox: process.env.FIREFOX || '/usr/bin/firefox-esr' };
 
@@ -124,16 +126,26 @@ async function measure(engineName, server) {
     };
     // Menu and blank page in turns, the median of each: the browser's own background work comes
     // and goes. The menu once the offline copy is stored: the worker's first fill is not the
-    // menu's cost.
+    // menu's cost. After a key (Shift, which the menu ignores) the page's sound has started; the
+    // figure is taken from a few seconds later on, when a quiet page lets it sleep.
+    const menuReady = (p) => p.waitFor(() => window.pelzak && window.pelzak.idle && window.pelzak.worker === 'ready',
+                                       null, 30000);
     const menu = [];
+    const afterKey = [];
     const blank = [];
     for (let i = 0; i < rounds; i++) {
-      menu.push(await idle(server.url, (p) => p.waitFor(() => window.pelzak && window.pelzak.idle &&
-                                                                window.pelzak.worker === 'ready', null, 30000)));
+      menu.push(await idle(server.url, menuReady));
+      afterKey.push(await idle(server.url, async (p) => {
+        await menuReady(p);
+        await p.press('Shift');
+        await p.waitFor(() => window.pelzak.audio !== 'none', null, 30000);
+        await new Promise((resolve) => setTimeout(resolve, quietMs));
+      }));
       blank.push(await idle('about:blank', async () => {}));
     }
     const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
     out.menu = median(menu);
+    out.afterKey = median(afterKey);
     out.blank = median(blank);
   } finally {
     await engine.close();
@@ -150,7 +162,8 @@ async function main() {
       console.log(`${r.name}: load to first frame, cold (${loads} loads): ${r.cold}`);
       console.log(`${r.name}: load to first frame from the service worker's cache: ${r.cached}`);
       console.log(`${r.name}: idle, ${rounds} × ${idleSeconds} s, the whole browser: main menu ${r.menu.toFixed(2)} % ` +
-                  `of one core, blank page ${r.blank.toFixed(2)} %, difference ${(r.menu - r.blank).toFixed(2)} %`);
+                  `of one core, blank page ${r.blank.toFixed(2)} %, difference ${(r.menu - r.blank).toFixed(2)} %; ` +
+                  `the menu after a key ${r.afterKey.toFixed(2)} % (difference ${(r.afterKey - r.blank).toFixed(2)} %)`);
     }
   } finally {
     server.close();
