@@ -51,7 +51,8 @@ void paint(pelzak::Screen& s, PixelRect r, std::uint8_t colour) {
     for (int y = r.y; y < r.y + r.h; ++y)
         std::memset(&s.pixels[static_cast<std::size_t>(y) * screen_width + r.x], colour,
                     static_cast<std::size_t>(r.w));
-    s.changes.mark(r, ++s.generation);
+    s.changes.mark(r);
+    s.changes.settle(++s.generation);
 }
 
 double median_us(std::vector<double> v) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "platform/dos_file.h"
@@ -44,16 +43,30 @@ std::int16_t as_coordinate(int v) {
 }
 
 // Every drawing call is one change of the screen, over the areas that it may have touched.
-void changed(std::initializer_list<PixelRect> areas) {
+template <typename... Areas>
+void changed(const Areas&... areas) {
     Screen& screen = core().screen;
     ++screen.generation;
-    for (const PixelRect& area : areas)
-        screen.changes.mark(area, screen.generation);
+    (screen.changes.mark(areas), ...);
 }
 
 void put_pixel(int x, int y, std::uint8_t colour) {
     if (x < 0 || x >= screen_width || y < 0 || y >= screen_height) return;
     core().screen.pixels[static_cast<std::size_t>(y) * screen_width + x] = colour;
+}
+
+// count pixels from p on in one colour, eight at a time: most runs are short (a cell's 21
+// pixels), and a string instruction's start costs more than they do.
+void fill_run(std::uint8_t* p, int count, std::uint8_t colour) {
+    if (count < 8) {
+        for (int i = 0; i < count; ++i)
+            p[i] = colour;
+        return;
+    }
+    const std::uint64_t eight = colour * std::uint64_t{0x0101010101010101};
+    for (int i = 0; i < count - 8; i += 8)
+        std::memcpy(p + i, &eight, sizeof eight);
+    std::memcpy(p + count - 8, &eight, sizeof eight);
 }
 
 void horizontal(int x1, int x2, int y, std::uint8_t colour) {
@@ -62,8 +75,8 @@ void horizontal(int x1, int x2, int y, std::uint8_t colour) {
     x1 = std::max(x1, 0);
     x2 = std::min(x2, screen_width - 1);
     if (x1 > x2) return;
-    std::memset(&core().screen.pixels[static_cast<std::size_t>(y) * screen_width + x1], colour,
-                static_cast<std::size_t>(x2 - x1 + 1));
+    fill_run(&core().screen.pixels[static_cast<std::size_t>(y) * screen_width + x1], x2 - x1 + 1,
+             colour);
 }
 
 void vertical(int x, int y1, int y2, std::uint8_t colour) {
@@ -71,12 +84,14 @@ void vertical(int x, int y1, int y2, std::uint8_t colour) {
     if (y1 > y2) std::swap(y1, y2);
     y1 = std::max(y1, 0);
     y2 = std::min(y2, screen_height - 1);
+    std::uint8_t* p = &core().screen.pixels[static_cast<std::size_t>(x)];
     for (int y = y1; y <= y2; ++y)
-        put_pixel(x, y, colour);
+        p[static_cast<std::size_t>(y) * screen_width] = colour;
 }
 
 // Bresenham over the whole line, both end points included; pixels off the screen are skipped,
-// so a clipped line keeps the pixels it would have had on an endless surface.
+// so a clipped line keeps the pixels it would have had on an endless surface. Each step goes one
+// pixel along the longer axis, and one along the shorter whenever the error has passed zero.
 void draw_line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     if (y1 == y2) return horizontal(x1, x2, y1, colour);
     if (x1 == x2) return vertical(x1, y1, y2, colour);
@@ -84,30 +99,24 @@ void draw_line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     const int dy = std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1;
     const int sy = y1 < y2 ? 1 : -1;
+    const bool along_x = dx >= dy;
+    const int longer = along_x ? dx : dy;
+    const int shorter = along_x ? dy : dx;
+    const int long_x = along_x ? sx : 0, long_y = along_x ? 0 : sy;
+    const int short_x = along_x ? 0 : sx, short_y = along_x ? sy : 0;
     int x = x1;
     int y = y1;
-    if (dx >= dy) {
-        int error = 2 * dy - dx;
-        for (int i = 0; i <= dx; ++i) {
-            put_pixel(x, y, colour);
-            if (error > 0) {
-                y += sy;
-                error -= 2 * dx;
-            }
-            error += 2 * dy;
-            x += sx;
+    int error = 2 * shorter - longer;
+    for (int i = 0; i <= longer; ++i) {
+        put_pixel(x, y, colour);
+        if (error > 0) {
+            x += short_x;
+            y += short_y;
+            error -= 2 * longer;
         }
-    } else {
-        int error = 2 * dx - dy;
-        for (int i = 0; i <= dy; ++i) {
-            put_pixel(x, y, colour);
-            if (error > 0) {
-                x += sx;
-                error -= 2 * dy;
-            }
-            error += 2 * dx;
-            y += sy;
-        }
+        error += 2 * shorter;
+        x += long_x;
+        y += long_y;
     }
 }
 
@@ -154,7 +163,7 @@ void paint_text(int left, int top, std::string_view text, int size, std::uint8_t
         }
         left += 8 * size;
     }
-    changed({area});
+    changed(area);
 }
 
 void paint(const DrawCall& call, std::string_view text) {
@@ -163,15 +172,15 @@ void paint(const DrawCall& call, std::string_view text) {
     switch (call.kind()) {
         case DrawCall::Kind::line:
             draw_line(x1, y1, x2, y2, c);
-            changed({between(x1, y1, x2, y2)});
+            changed(between(x1, y1, x2, y2));
             break;
         case DrawCall::Kind::rectangle:
             draw_line(x1, y1, x2, y1, c);
             draw_line(x2, y1, x2, y2, c);
             draw_line(x1, y2, x2, y2, c);
             draw_line(x1, y1, x1, y2, c);
-            changed({between(x1, y1, x2, y1), between(x2, y1, x2, y2), between(x1, y2, x2, y2),
-                     between(x1, y1, x1, y2)});
+            changed(between(x1, y1, x2, y1), between(x2, y1, x2, y2), between(x1, y2, x2, y2),
+                    between(x1, y1, x1, y2));
             break;
         case DrawCall::Kind::text:
             paint_text(x1, y1, text, call.text_size(), c);
@@ -203,6 +212,8 @@ int text_size() {
 
 void end_drawing_pass() {
     repeats.end_pass(paint);
+    Screen& screen = core().screen;
+    screen.changes.settle(screen.generation);
 }
 
 void detectgraph(int& driver, int& mode) {
@@ -229,7 +240,7 @@ void initgraph(int& driver, int& mode, std::string_view path) {
     m.screen.pixels.fill(0);
     m.screen.graphics_on = true;
     set_bios_video_mode(video_mode_vga_hi);
-    changed({PixelRect{0, 0, screen_width, screen_height}});
+    changed(PixelRect{0, 0, screen_width, screen_height});
     update_pointer();
 }
 

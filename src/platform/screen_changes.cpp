@@ -1,5 +1,7 @@
 #include "platform/screen_changes.h"
 
+#include <bit>
+
 namespace pelzak {
 
 void ChangedRects::add(PixelRect r) {
@@ -33,18 +35,15 @@ PixelRect ChangedRects::bounds() const {
     return all;
 }
 
-void ScreenChanges::mark(PixelRect area, std::uint64_t generation) {
-    area = on_screen(area);
-    if (area.empty()) return;
-    const int c0 = area.x / tile_size;
-    const int c1 = (area.x + area.w - 1) / tile_size;
-    const int r0 = area.y / tile_size;
-    const int r1 = (area.y + area.h - 1) / tile_size;
-    for (int r = r0; r <= r1; ++r) {
+void ScreenChanges::settle(std::uint64_t generation) {
+    for (std::uint32_t rows_left = marked_rows_; rows_left != 0; rows_left &= rows_left - 1) {
+        const int r = std::countr_zero(rows_left);
         std::uint64_t* row = &stamps_[static_cast<std::size_t>(r * columns)];
-        for (int c = c0; c <= c1; ++c)
-            row[c] = generation;
+        std::uint64_t& bits = marked_[static_cast<std::size_t>(r)];
+        for (; bits != 0; bits &= bits - 1)
+            row[std::countr_zero(bits)] = generation;
     }
+    marked_rows_ = 0;
 }
 
 void ScreenChanges::changed_after(std::uint64_t generation, ChangedRects& out) const {
@@ -63,12 +62,12 @@ void ScreenChanges::changed_after(std::uint64_t generation, ChangedRects& out) c
         int next_count = 0;
         int o = 0;
         for (int c = 0; r < rows && c < columns;) {
-            if (stamps_[static_cast<std::size_t>(r * columns + c)] <= generation) {
+            if (!changed(r, c, generation)) {
                 ++c;
                 continue;
             }
             const int c0 = c;
-            while (c < columns && stamps_[static_cast<std::size_t>(r * columns + c)] > generation)
+            while (c < columns && changed(r, c, generation))
                 ++c;
             // Runs above that start further left than this one are finished; one that starts
             // where it starts goes on when it is as wide.

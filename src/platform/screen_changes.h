@@ -1,10 +1,12 @@
 // Which parts of the screen changed after a given moment. The surface is cut into tiles of
-// 16 × 16 pixels, and each tile holds the screen's generation at the last change that touched it:
-// a host that remembers the generation it last showed finds the rectangles to show again, however
-// many changes came in between, without the platform knowing when or how often hosts present.
+// 16 × 16 pixels, and each tile holds the screen's generation when a change that touched it was
+// last settled: a host that remembers the generation it last showed finds the rectangles to show
+// again, however many changes came in between, without the platform knowing when or how often
+// hosts present.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -42,14 +44,39 @@ class ScreenChanges {
     static constexpr int columns = screen_width / tile_size;
     static constexpr int rows = screen_height / tile_size;
 
-    // Stamps every tile that the area (cut at the surface's edges) touches with generation.
-    void mark(PixelRect area, std::uint64_t generation);
-    // Adds the tiles stamped later than generation to out, neighbours in a row as one rectangle
-    // and the same span on the rows below it as one too.
+    // Notes that the area (cut at the surface's edges) changed. Drawing calls come by the
+    // thousand between two looks at the screen, so a mark only sets the tiles' bits in the rows
+    // it touches; settle() stamps them.
+    void mark(PixelRect area) {
+        area = on_screen(area);
+        if (area.empty()) return;
+        const int c0 = area.x / tile_size;
+        const int c1 = (area.x + area.w - 1) / tile_size;
+        const int r0 = area.y / tile_size;
+        const int r1 = (area.y + area.h - 1) / tile_size;
+        const std::uint64_t bits = (~std::uint64_t{0} >> (63 - c1)) & (~std::uint64_t{0} << c0);
+        for (int r = r0; r <= r1; ++r)
+            marked_[static_cast<std::size_t>(r)] |= bits;
+        marked_rows_ |= (~std::uint32_t{0} >> (31 - r1)) & (~std::uint32_t{0} << r0);
+    }
+    // Stamps every tile marked since the last settle with generation: the platform settles
+    // wherever a host may look, with the screen's generation then.
+    void settle(std::uint64_t generation);
+    // Adds the tiles stamped later than generation, and those marked and not yet settled, to
+    // out: neighbours in a row as one rectangle and the same span on the rows below it as one too.
     void changed_after(std::uint64_t generation, ChangedRects& out) const;
 
   private:
+    static_assert(columns <= 64 && rows <= 32, "a row of tiles in one word, the rows in another");
+
+    bool changed(int r, int c, std::uint64_t generation) const {
+        return stamps_[static_cast<std::size_t>(r * columns + c)] > generation ||
+               (marked_[static_cast<std::size_t>(r)] >> c & 1) != 0;
+    }
+
     std::array<std::uint64_t, columns * rows> stamps_{};
+    std::array<std::uint64_t, rows> marked_{};  // bit c of row r: tile (c, r) marked, not stamped
+    std::uint32_t marked_rows_ = 0;             // bit r: row r has a marked tile
 };
 
 }  // namespace pelzak

@@ -38,7 +38,8 @@ void paint(Screen& s, PixelRect r, std::uint8_t colour) {
     for (int y = r.y; y < r.y + r.h; ++y)
         std::memset(&s.pixels[static_cast<std::size_t>(y) * screen_width + r.x], colour,
                     static_cast<std::size_t>(r.w));
-    s.changes.mark(r, ++s.generation);
+    s.changes.mark(r);
+    s.changes.settle(++s.generation);
 }
 
 // What the frame must show, pixel by pixel, straight from the palette and the arrow's table.

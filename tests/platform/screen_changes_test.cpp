@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/machine_core.h"
@@ -39,7 +40,8 @@ class Marks : public ::testing::TestWithParam<MarkCase> {};
 TEST_P(Marks, ComeBackAsTileRectangles) {
     ScreenChanges changes;
     for (const PixelRect& r : GetParam().marked)
-        changes.mark(r, 5);
+        changes.mark(r);
+    changes.settle(5);
     ChangedRects out;
     changes.changed_after(4, out);
     EXPECT_EQ(rects_of(out), GetParam().expected);
@@ -61,16 +63,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, 16, 64}, {48, 0, 16, 64}},
                  {{0, 0, 16, 64}, {48, 0, 16, 64}}},
         MarkCase{"WholeSurface", {{0, 0, 640, 480}}, {{0, 0, 640, 480}}},
+        // The last column and row of tiles, and areas that end or start on a tile's edge.
+        MarkCase{"LastTile", {{639, 479, 1, 1}}, {{624, 464, 16, 16}}},
+        MarkCase{"RowAcrossTheSurface", {{0, 300, 640, 1}}, {{0, 288, 640, 16}}},
+        MarkCase{"EndingOnATileEdge", {{1, 1, 15, 15}}, {{0, 0, 16, 16}}},
+        MarkCase{"StartingOnATileEdge", {{16, 16, 16, 16}}, {{16, 16, 16, 16}}},
+        MarkCase{"ColumnDownTheSurface", {{335, 0, 1, 480}}, {{320, 0, 16, 480}}},
         MarkCase{"CutAtTheEdges", {{-50, 470, 60, 100}}, {{0, 464, 16, 16}}},
         MarkCase{"OffTheSurface", {{640, 0, 10, 10}, {-20, -20, 20, 20}, {0, 0, 0, 5}}, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ScreenChanges, OnlyTilesStampedAfterTheGenerationAsked) {
     ScreenChanges changes;
-    changes.mark({0, 0, 1, 1}, 1);
-    changes.mark({32, 0, 1, 1}, 2);
-    changes.mark({64, 0, 1, 1}, 3);
-    changes.mark({0, 0, 1, 1}, 3);  // touched again later
+    changes.mark({0, 0, 1, 1});
+    changes.settle(1);
+    changes.mark({32, 0, 1, 1});
+    changes.settle(2);
+    changes.mark({64, 0, 1, 1});
+    changes.mark({0, 0, 1, 1});  // touched again later
+    changes.settle(3);
     ChangedRects out;
     changes.changed_after(2, out);
     EXPECT_EQ(rects_of(out), (std::vector<PixelRect>{{0, 0, 16, 16}, {64, 0, 16, 16}}));
@@ -79,13 +90,40 @@ TEST(ScreenChanges, OnlyTilesStampedAfterTheGenerationAsked) {
     EXPECT_TRUE(out.empty());
 }
 
+// A host that looks before the marks are settled still finds them, whatever generation it asks
+// after; once settled, they belong to that generation and to no earlier look.
+TEST(ScreenChanges, MarksNotYetSettledCountAsChanged) {
+    ScreenChanges changes;
+    changes.mark({0, 0, 1, 1});
+    changes.settle(7);
+    changes.mark({100, 100, 1, 1});
+    const std::vector<std::pair<std::uint64_t, std::vector<PixelRect>>> looks = {
+        {0, {{0, 0, 16, 16}, {96, 96, 16, 16}}},
+        {7, {{96, 96, 16, 16}}},
+        {1000, {{96, 96, 16, 16}}},
+    };
+    for (const auto& [asked, expected] : looks) {
+        ChangedRects out;
+        changes.changed_after(asked, out);
+        EXPECT_EQ(rects_of(out), expected) << "after " << asked;
+    }
+    changes.settle(9);
+    ChangedRects after_seven;
+    changes.changed_after(7, after_seven);
+    EXPECT_EQ(rects_of(after_seven), (std::vector<PixelRect>{{96, 96, 16, 16}}));
+    ChangedRects after_nine;
+    changes.changed_after(9, after_nine);
+    EXPECT_TRUE(after_nine.empty());
+}
+
 // More separate pieces than a frame takes: one rectangle around them all, nothing lost.
 TEST(ScreenChanges, TooManyPiecesBecomeTheirBounds) {
     ScreenChanges changes;
     for (int r = 2; r < 20; r += 2) {
         for (int c = 3; c < 30; c += 2)
-            changes.mark({c * 16, r * 16, 1, 1}, 1);
+            changes.mark({c * 16, r * 16, 1, 1});
     }
+    changes.settle(1);
     ChangedRects out;
     changes.changed_after(0, out);
     EXPECT_EQ(rects_of(out), (std::vector<PixelRect>{{48, 32, 27 * 16, 17 * 16}}));
