@@ -42,31 +42,55 @@ std::int16_t as_coordinate(int v) {
     return static_cast<std::int16_t>(v);
 }
 
-// Every drawing call is one change of the screen, over the areas that it may have touched.
-template <typename... Areas>
-void changed(const Areas&... areas) {
-    Screen& screen = core().screen;
-    ++screen.generation;
-    (screen.changes.mark(areas), ...);
+// Every drawing call is one change of the screen; the pixels it wrote mark their tiles as they
+// change, so redrawing what is already there (a game's whole snake, every turn) marks nothing.
+void changed() {
+    ++core().screen.generation;
 }
 
 void put_pixel(int x, int y, std::uint8_t colour) {
     if (x < 0 || x >= screen_width || y < 0 || y >= screen_height) return;
-    core().screen.pixels[static_cast<std::size_t>(y) * screen_width + x] = colour;
+    Screen& screen = core().screen;
+    std::uint8_t& p = screen.pixels[static_cast<std::size_t>(y) * screen_width + x];
+    if (p == colour) return;
+    p = colour;
+    screen.changes.mark_on_screen(x, y, x, y);
 }
 
-// count pixels from p on in one colour, eight at a time: most runs are short (a cell's 21
-// pixels), and a string instruction's start costs more than they do.
-void fill_run(std::uint8_t* p, int count, std::uint8_t colour) {
+// A long run through the C library's memset, whose vector stores beat the string instruction
+// that the compiler would put in its place for a length it knows to be long.
+[[gnu::noinline]] void fill_long(std::uint8_t* p, std::size_t count, std::uint8_t colour) {
+    std::memset(p, colour, count);
+}
+
+// count pixels from p on in one colour; true when any of them had another. Short runs (a cell's
+// 21 pixels) go eight at a time, as a string instruction's start costs more than they do; long
+// ones (a cleared line) by memset, counted as changed.
+bool fill_run(std::uint8_t* p, int count, std::uint8_t colour) {
+    if (count > 64) {
+        fill_long(p, static_cast<std::size_t>(count), colour);
+        return true;
+    }
     if (count < 8) {
-        for (int i = 0; i < count; ++i)
+        bool differs = false;
+        for (int i = 0; i < count; ++i) {
+            differs |= p[i] != colour;
             p[i] = colour;
-        return;
+        }
+        return differs;
     }
     const std::uint64_t eight = colour * std::uint64_t{0x0101010101010101};
+    std::uint64_t differs = 0;
+    const auto put = [&](std::uint8_t* at) {
+        std::uint64_t was = 0;
+        std::memcpy(&was, at, sizeof was);
+        differs |= was ^ eight;
+        std::memcpy(at, &eight, sizeof eight);
+    };
     for (int i = 0; i < count - 8; i += 8)
-        std::memcpy(p + i, &eight, sizeof eight);
-    std::memcpy(p + count - 8, &eight, sizeof eight);
+        put(p + i);
+    put(p + count - 8);
+    return differs != 0;
 }
 
 void horizontal(int x1, int x2, int y, std::uint8_t colour) {
@@ -75,8 +99,10 @@ void horizontal(int x1, int x2, int y, std::uint8_t colour) {
     x1 = std::max(x1, 0);
     x2 = std::min(x2, screen_width - 1);
     if (x1 > x2) return;
-    fill_run(&core().screen.pixels[static_cast<std::size_t>(y) * screen_width + x1], x2 - x1 + 1,
-             colour);
+    Screen& screen = core().screen;
+    if (fill_run(&screen.pixels[static_cast<std::size_t>(y) * screen_width + x1], x2 - x1 + 1,
+                 colour))
+        screen.changes.mark_on_screen(x1, y, x2, y);
 }
 
 void vertical(int x, int y1, int y2, std::uint8_t colour) {
@@ -84,9 +110,16 @@ void vertical(int x, int y1, int y2, std::uint8_t colour) {
     if (y1 > y2) std::swap(y1, y2);
     y1 = std::max(y1, 0);
     y2 = std::min(y2, screen_height - 1);
-    std::uint8_t* p = &core().screen.pixels[static_cast<std::size_t>(x)];
-    for (int y = y1; y <= y2; ++y)
-        p[static_cast<std::size_t>(y) * screen_width] = colour;
+    if (y1 > y2) return;
+    Screen& screen = core().screen;
+    std::uint8_t* p = &screen.pixels[static_cast<std::size_t>(x)];
+    bool differs = false;
+    for (int y = y1; y <= y2; ++y) {
+        std::uint8_t& q = p[static_cast<std::size_t>(y) * screen_width];
+        differs |= q != colour;
+        q = colour;
+    }
+    if (differs) screen.changes.mark_on_screen(x, y1, x, y2);
 }
 
 // Bresenham over the whole line, both end points included; pixels off the screen are skipped,
@@ -147,7 +180,6 @@ int check_driver_file(const std::string& name) {
 }
 
 void paint_text(int left, int top, std::string_view text, int size, std::uint8_t colour) {
-    const PixelRect area{left, top, static_cast<int>(text.size()) * 8 * size, 8 * size};
     for (unsigned char c : text) {
         const Glyph& glyph = font_8x8[c];
         for (int row = 0; row < 8; ++row) {
@@ -163,7 +195,7 @@ void paint_text(int left, int top, std::string_view text, int size, std::uint8_t
         }
         left += 8 * size;
     }
-    changed(area);
+    changed();
 }
 
 void paint(const DrawCall& call, std::string_view text) {
@@ -172,15 +204,14 @@ void paint(const DrawCall& call, std::string_view text) {
     switch (call.kind()) {
         case DrawCall::Kind::line:
             draw_line(x1, y1, x2, y2, c);
-            changed(between(x1, y1, x2, y2));
+            changed();
             break;
         case DrawCall::Kind::rectangle:
             draw_line(x1, y1, x2, y1, c);
             draw_line(x2, y1, x2, y2, c);
             draw_line(x1, y2, x2, y2, c);
             draw_line(x1, y1, x1, y2, c);
-            changed(between(x1, y1, x2, y1), between(x2, y1, x2, y2), between(x1, y2, x2, y2),
-                    between(x1, y1, x1, y2));
+            changed();
             break;
         case DrawCall::Kind::text:
             paint_text(x1, y1, text, call.text_size(), c);
@@ -240,7 +271,8 @@ void initgraph(int& driver, int& mode, std::string_view path) {
     m.screen.pixels.fill(0);
     m.screen.graphics_on = true;
     set_bios_video_mode(video_mode_vga_hi);
-    changed(PixelRect{0, 0, screen_width, screen_height});
+    m.screen.changes.mark(PixelRect{0, 0, screen_width, screen_height});
+    changed();
     update_pointer();
 }
 

@@ -50,13 +50,16 @@ class ScreenChanges {
     void mark(PixelRect area) {
         area = on_screen(area);
         if (area.empty()) return;
-        const int c0 = area.x / tile_size;
-        const int c1 = (area.x + area.w - 1) / tile_size;
-        const int r0 = area.y / tile_size;
-        const int r1 = (area.y + area.h - 1) / tile_size;
+        mark_on_screen(area.x, area.y, area.x + area.w - 1, area.y + area.h - 1);
+    }
+    // The same for the pixels from (x0, y0) to (x1, y1), both included, all on the surface:
+    // what the drawing marks as it writes, its pixels already cut at the edges.
+    void mark_on_screen(int x0, int y0, int x1, int y1) {
+        const auto tile = [](int v) { return static_cast<unsigned>(v) / tile_size; };
+        const unsigned c0 = tile(x0), c1 = tile(x1), r0 = tile(y0), r1 = tile(y1);
         const std::uint64_t bits = (~std::uint64_t{0} >> (63 - c1)) & (~std::uint64_t{0} << c0);
-        for (int r = r0; r <= r1; ++r)
-            marked_[static_cast<std::size_t>(r)] |= bits;
+        for (unsigned r = r0; r <= r1; ++r)
+            marked_[r] |= bits;
         marked_rows_ |= (~std::uint32_t{0} >> (31 - r1)) & (~std::uint32_t{0} << r0);
     }
     // Stamps every tile marked since the last settle with generation: the platform settles
