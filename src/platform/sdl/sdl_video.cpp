@@ -189,8 +189,9 @@ void SdlVideo::present(const Screen& screen, PointerView pointer, bool whole) {
         rects[0] = SDL_Rect{0, 0, surface_w_, surface_h_};
         count = 1;
     }
+    // On X11 SDL sends the rectangles and waits for the server's answer, which flushes them:
+    // no flush of ours on top, whose read of the connection would cost each frame a system call.
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
-    flush();
 }
 
 void SdlVideo::toggle_fullscreen() {
@@ -248,9 +249,13 @@ void SdlVideo::surface_point(int window_x, int window_y, int& x, int& y) const {
 std::int64_t SdlVideo::refresh_us() const {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0)
-        return 1'000'000 / 60;
-    return 1'000'000 / mode.refresh_rate;
+    const int hz =
+        SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
+    // A tenth short of the period: input that comes at the display's own rate (a mouse) and now
+    // and then a little early is shown at once, not after a second wake-up for the frame.
+    return 1'000'000 / hz * 9 / 10;
 }
 
 }  // namespace pelzak::sdl

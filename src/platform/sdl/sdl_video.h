@@ -56,7 +56,8 @@ class SdlVideo {
     WindowPlacement placement();
     // The surface pixel under a point of the window, given in the window system's units.
     void surface_point(int window_x, int window_y, int& x, int& y) const;
-    // Microseconds between two refreshes of the window's display.
+    // The shortest time between two frames, in microseconds: a little under one refresh of the
+    // window's display, as frames are not tied to the display's own refresh.
     std::int64_t refresh_us() const;
 
   private:
