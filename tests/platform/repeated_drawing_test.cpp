@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,15 +67,35 @@ struct PassCase {
 
 class RepeatedPasses : public ::testing::TestWithParam<PassCase> {};
 
+// The steps with their first pass made twice before them: a pass is held back only once the
+// one before it came twice in a row, so this way the case's own passes meet a recorded pass.
+std::vector<Step> first_pass_twice_before(const std::vector<Step>& steps) {
+    const auto ends_pass = [](const Step& s) {
+        return s.what == Step::poll || s.what == Step::wait;
+    };
+    const auto first_end = std::find_if(steps.begin(), steps.end(), ends_pass);
+    const auto first =
+        std::vector<Step>(steps.begin(), first_end == steps.end() ? first_end : first_end + 1);
+    std::vector<Step> out = first;
+    out.insert(out.end(), first.begin(), first.end());
+    out.insert(out.end(), steps.begin(), steps.end());
+    return out;
+}
+
 // A pass that repeats the previous one is not painted again; whatever a pass repeats only in
-// part, or departs from, the screen ends as if every call had been painted as it came.
+// part, or departs from, the screen ends as if every call had been painted as it came: for the
+// steps as they are and for them after their first pass has come twice.
 TEST_P(RepeatedPasses, LeaveTheScreenAsPaintingEveryCallWould) {
     GameDir dir;
-    const PassCase& c = GetParam();
-    const auto in_passes = run_with("", [&c] { play(c.steps, true); });
-    const auto painted = run_with("", [&c] { play(c.steps, false); });
-    ASSERT_EQ(in_passes.status, 0);
-    EXPECT_TRUE(in_passes.screen.pixels == painted.screen.pixels);
+    for (const bool repeated_first : {false, true}) {
+        const std::vector<Step> steps =
+            repeated_first ? first_pass_twice_before(GetParam().steps) : GetParam().steps;
+        const auto in_passes = run_with("", [&steps] { play(steps, true); });
+        const auto painted = run_with("", [&steps] { play(steps, false); });
+        ASSERT_EQ(in_passes.status, 0);
+        EXPECT_TRUE(in_passes.screen.pixels == painted.screen.pixels)
+            << (repeated_first ? "after the first pass twice" : "as they are");
+    }
 }
 
 Step say(int x, int y, const char* text) {

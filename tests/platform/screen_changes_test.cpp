@@ -116,6 +116,45 @@ TEST(ScreenChanges, MarksNotYetSettledCountAsChanged) {
     EXPECT_TRUE(after_nine.empty());
 }
 
+// Drawing what the screen already shows (a game draws its whole snake again every turn) reports
+// nothing; a call that changes some pixels reports only their tiles, whatever else it covered.
+TEST(ScreenChanges, OnlyPixelsThatChangeAreReported) {
+    test::GameDir dir;
+    std::vector<std::vector<PixelRect>> seen;
+    const auto run = test::run_with("", [&seen] {
+        int driver = vga_driver;
+        int mode = vga_hi;
+        initgraph(driver, mode, "");
+        const auto cell = [](int colour) {
+            setcolor(colour);
+            for (int y = 100; y < 121; ++y)
+                line(100, y, 120, y);
+            line(121, 100, 121, 120);
+            rectangle(300, 300, 340, 330);
+            outtextxy(400, 50, "Wynik");
+        };
+        Screen& screen = core().screen;
+        cell(14);
+        key_pressed();  // a look at the screen: what was drawn so far is settled
+        const auto report = [&screen, &seen](const auto& draw) {
+            const std::uint64_t generation = screen.generation;
+            draw();
+            ChangedRects out;
+            screen.changes.changed_after(generation, out);
+            seen.push_back(rects_of(out));
+        };
+        report([&cell] { cell(14); });
+        report([] {
+            setcolor(2);
+            line(60, 110, 120, 110);  // over the cell, and black pixels to its left
+            setcolor(14);
+            line(60, 110, 120, 110);
+        });
+    });
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(seen, (std::vector<std::vector<PixelRect>>{{}, {{48, 96, 80, 16}}}));
+}
+
 // More separate pieces than a frame takes: one rectangle around them all, nothing lost.
 TEST(ScreenChanges, TooManyPiecesBecomeTheirBounds) {
     ScreenChanges changes;
