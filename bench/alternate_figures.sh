@@ -14,21 +14,7 @@ set -euo pipefail
 earlier=$(readlink -f "$1")
 build=$(readlink -f "${2:-build}")
 rounds=${3:-5}
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-finish() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-
-exec {ready}<> <(:)
-Xvfb -displayfd "$ready" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$ready" number
-export DISPLAY=:$number
+. "$(dirname "$0")/private_xvfb.sh"
 
 # The CPU time of one benchmark's run, in its own unit.
 cpu_time() {
@@ -36,27 +22,9 @@ cpu_time() {
         awk -F, -v name="\"$3\"" '$1 == name { print $4 }'
 }
 
-# The program's and the X server's share of a core, 10 s of the pointer moving over the window
-# (of PROGRAM, titled TITLE, started in a game folder with BUILD's driver file).
+# The program's and the X server's share of a core while the pointer moves over its window.
 pointer_shares() {
-    local dir="$work/game"
-    rm -rf "$dir"
-    mkdir "$dir"
-    cp "$1/EGAVGA.BGI" "$dir/"
-    printf '[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\n\r\n0\r\n' \
-        >"$dir/pelzak.ini"
-    (cd "$dir" && exec "$2" >/dev/null 2>&1) &
-    game_pid=$!
-    local window
-    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name "^$3\$" |
-        head -n 1)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    sleep 1
-    "$build/bench/present_figures" --move-over "$X" "$Y" "$WIDTH" "$HEIGHT" "$game_pid" \
-        "$xvfb_pid" | sed -E 's/.*program ([0-9.]+) %, X server ([0-9.]+) %.*/\1 \2/'
-    kill "$game_pid"
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=
+    pointer_over "$@" | sed -E 's/.*program ([0-9.]+) %, X server ([0-9.]+) %.*/\1 \2/'
 }
 
 for ((round = 1; round <= rounds; ++round)); do

@@ -1,0 +1,40 @@
+# Sourced by the window's figure scripts: a private Xvfb as DISPLAY, a work folder, both gone at
+# the end, and the X pointer moved over a program's window there. Needs $build (this build).
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+finish() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+
+exec {ready}<> <(:)
+Xvfb -displayfd "$ready" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$ready" number
+export DISPLAY=:$number
+
+# pointer_over DRIVER_DIR PROGRAM TITLE: starts PROGRAM in a game folder with DRIVER_DIR's driver
+# file and its menu's settings, then moves the X pointer over its window (titled TITLE) for 10 s
+# by this build's present_figures, which prints the program's and the X server's CPU.
+pointer_over() {
+    local dir="$work/game"
+    rm -rf "$dir"
+    mkdir "$dir"
+    cp "$1/EGAVGA.BGI" "$dir/"
+    printf '[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\n\r\n0\r\n' \
+        >"$dir/pelzak.ini"
+    (cd "$dir" && exec "$2" >/dev/null 2>&1) &
+    game_pid=$!
+    local window
+    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name "^$3\$" |
+        head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    sleep 1
+    "$build/bench/present_figures" --move-over "$X" "$Y" "$WIDTH" "$HEIGHT" "$game_pid" "$xvfb_pid"
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+}
