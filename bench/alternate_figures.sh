@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The drawing's figures for an earlier build and this one, measured in turns on a machine that
 # other work loads: each round runs each build once, and the figures are the medians over the
-# rounds. Clearing the play area (CPU µs), the in-process ten-minute game (CPU ms), and the real
-# pelzak's and the X server's CPU while the X pointer moves over its menu (under a private Xvfb,
-# the pointer moved by this build's present_figures for both programs, and beside them the floor:
-# bench/sdl_floor, an SDL window that takes the same events and draws nothing).
+# rounds. Clearing the play area (CPU µs), the in-process ten-minute game (CPU ms, without and
+# with its trace in memory), and the real pelzak's and the X server's CPU while the X pointer
+# moves over its menu (under a private Xvfb, the pointer moved by this build's present_figures
+# for both programs, and beside them the floor: bench/sdl_floor, an SDL window that takes the
+# same events and draws nothing).
 #
 #   bench/alternate_figures.sh EARLIER_BUILD [BUILD] [ROUNDS]   (default: build, 5 rounds)
 #
@@ -32,13 +33,14 @@ for ((round = 1; round <= rounds; ++round)); do
         dir=${!which}
         clear=$(cpu_time "$dir/bench/graphics_bench" clear BM_clear_play_area)
         game=$(cpu_time "$dir/bench/ten_minute_game_bench" 'game$' BM_ten_minute_game)
+        traced=$(cpu_time "$dir/bench/ten_minute_game_bench" traced BM_ten_minute_game_traced)
         read -r program xserver < <(pointer_shares "$dir" "$dir/src/platform/sdl/pelzak" Pelzak)
         together=$(awk -v p="$program" -v x="$xserver" 'BEGIN { print p + x }')
-        echo "$which $clear $game $program $xserver $together" | tee -a "$work/figures"
+        echo "$which $clear $game $program $xserver $together $traced" | tee -a "$work/figures"
     done
     read -r program xserver < <(pointer_shares "$build" "$build/bench/sdl_floor" Floor)
     together=$(awk -v p="$program" -v x="$xserver" 'BEGIN { print p + x }')
-    echo "floor - - $program $xserver $together" | tee -a "$work/figures"
+    echo "floor - - $program $xserver $together -" | tee -a "$work/figures"
 done
 
 median() {
@@ -53,6 +55,7 @@ for which in earlier build floor; do
     else
         printf '%-8s (%s): clearing the play area %.2f µs (%s), ten-minute game %.2f ms (%s), ' \
             "$which" "${!which}" "$(column 2)" "$(range 2)" "$(column 3)" "$(range 3)"
+        printf 'with its trace %.1f ms (%s), ' "$(column 7)" "$(range 7)"
     fi
     printf 'pointer over the menu: program %.2f %% + X server %.2f %%, together %.2f %% (%s) ' \
         "$(column 4)" "$(column 5)" "$(column 6)" "$(range 6)"
