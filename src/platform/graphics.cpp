@@ -179,18 +179,38 @@ int check_driver_file(const std::string& name) {
     return 0;
 }
 
+// Each glyph row's pixels are written straight into the screen's row, size times over, and the
+// row's tiles under the glyph marked once when any pixel changed.
 void paint_text(int left, int top, std::string_view text, int size, std::uint8_t colour) {
+    Screen& screen = core().screen;
     for (unsigned char c : text) {
         const Glyph& glyph = font_8x8[c];
-        for (int row = 0; row < 8; ++row) {
+        const int x0 = std::max(left, 0);
+        const int x1 = std::min(left + 8 * size, screen_width) - 1;
+        for (int row = 0; row < 8 && x0 <= x1; ++row) {
             const std::uint8_t bits = glyph[row];
             if (bits == 0) continue;
-            for (int column = 0; column < 8; ++column) {
-                if ((bits & (0x80 >> column)) == 0) continue;
-                for (int dy = 0; dy < size; ++dy) {
-                    horizontal(left + column * size, left + column * size + size - 1,
-                               top + row * size + dy, colour);
+            for (int dy = 0; dy < size; ++dy) {
+                const int y = top + row * size + dy;
+                if (y < 0 || y >= screen_height) continue;
+                std::uint8_t* pixels = &screen.pixels[static_cast<std::size_t>(y) * screen_width];
+                bool differs = false;
+                for (int column = 0; column < 8; ++column) {
+                    if ((bits & (0x80 >> column)) == 0) continue;
+                    const int from = left + column * size;
+                    if (from >= x0 && from + size - 1 <= x1) {
+                        for (std::uint8_t* p = pixels + from; p < pixels + from + size; ++p) {
+                            differs |= *p != colour;
+                            *p = colour;
+                        }
+                        continue;
+                    }
+                    for (int x = std::max(from, x0); x <= std::min(from + size - 1, x1); ++x) {
+                        differs |= pixels[x] != colour;
+                        pixels[x] = colour;
+                    }
                 }
+                if (differs) screen.changes.mark_on_screen(x0, y, x1, y);
             }
         }
         left += 8 * size;
