@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -78,6 +79,12 @@ bool SdlVideo::create(const WindowPlacement& start) {
     if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
         x_display_ = info.info.x11.display;
         x_window_ = info.info.x11.window;
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(info.info.x11.display, x_window_, &attributes) != 0 &&
+            (attributes.depth == 24 || attributes.depth == 32)) {
+            x_depth_ = attributes.depth;
+            x_gc_ = XCreateGC(info.info.x11.display, x_window_, 0, nullptr);
+        }
     }
 
     // The driver's arrow takes the system pointer's place over the window.
@@ -88,6 +95,7 @@ bool SdlVideo::create(const WindowPlacement& start) {
 }
 
 SdlVideo::~SdlVideo() {
+    if (x_gc_ != nullptr) XFreeGC(static_cast<Display*>(x_display_), static_cast<GC>(x_gc_));
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (subsystem_) stop_sdl_part(SDL_INIT_VIDEO);
@@ -189,9 +197,51 @@ void SdlVideo::present(const Screen& screen, PointerView pointer, bool whole) {
         rects[0] = SDL_Rect{0, 0, surface_w_, surface_h_};
         count = 1;
     }
+    if (!whole && put_to_x(rects.data(), count)) return;
     // On X11 SDL sends the rectangles and waits for the server's answer, which flushes them:
     // no flush of ours on top, whose read of the connection would cost each frame a system call.
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
+}
+
+bool SdlVideo::put_to_x(const SDL_Rect* rects, int count) const {
+    // SDL hands its surface to the X server in shared memory and then waits for the server's
+    // answer, so that the surface is not drawn into while the server reads it: a second sleep
+    // and wake-up for every frame. A few small rectangles (a pointer's step, a game's turn) go
+    // in the requests instead, copied out at once, with nothing to wait for; a larger frame
+    // goes SDL's way, cheaper than pushing its pixels through the socket.
+    constexpr long most_pixels = 256 * 256;
+    if (x_gc_ == nullptr || shadow_ != nullptr || surface_->format->BytesPerPixel != 4)
+        return false;
+    long pixels = 0;
+    for (int i = 0; i < count; ++i)
+        pixels += static_cast<long>(rects[i].w) * rects[i].h;
+    if (pixels > most_pixels) return false;
+    // The surface as an image of the window's depth, 32 bits a pixel: what SDL made it for.
+    const SDL_PixelFormat& f = *surface_->format;
+    XImage image{};
+    image.width = surface_w_;
+    image.height = surface_h_;
+    image.format = ZPixmap;
+    image.data = static_cast<char*>(surface_->pixels);
+    image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = x_depth_;
+    image.bytes_per_line = surface_->pitch;
+    image.bits_per_pixel = 32;
+    image.red_mask = f.Rmask;
+    image.green_mask = f.Gmask;
+    image.blue_mask = f.Bmask;
+    if (XInitImage(&image) == 0) return false;
+    auto* display = static_cast<Display*>(x_display_);
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& r = rects[i];
+        XPutImage(display, x_window_, static_cast<GC>(x_gc_), &image, r.x, r.y, r.x, r.y,
+                  static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+    }
+    flush();
+    return true;
 }
 
 void SdlVideo::toggle_fullscreen() {

@@ -66,12 +66,18 @@ class SdlVideo {
     void flush() const;
     // The surface that the picture is drawn into, made again when the window's changed.
     bool take_surface(bool& whole);
+    // Sends the rectangles of the window's surface to the X server in the requests themselves,
+    // without waiting for its answer; false where that cannot be done, or costs more than
+    // SDL's way.
+    bool put_to_x(const SDL_Rect* rects, int count) const;
 
     bool subsystem_ = false;
     // The X server's connection (a Display*) and the window's id, where the window is on X11;
     // Xlib's header stays in the source, away from every file that includes this one.
     void* x_display_ = nullptr;
     unsigned long x_window_ = 0;
+    void* x_gc_ = nullptr;  // a GC for the window, or null where frames always go SDL's way
+    int x_depth_ = 0;       // the window's depth
     SDL_Window* window_ = nullptr;
     WindowPlacement windowed_;        // the last size and position out of full screen
     SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
