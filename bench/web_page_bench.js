@@ -5,17 +5,22 @@
 // showing a blank page for the same time, and the same after a key has started the page's sound.
 //
 //   node bench/web_page_bench.js [--page DIR] [--loads N] [--idle-seconds S] [--rounds R]
-//                                [--engine chromium|firefox|both]
+//                                [--settle-seconds T] [--engine chromium|firefox|both]
 //
 // DIR defaults to build-web/page (tools/build-web). Uses the page test's drivers from tests/web
 // (PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web). A load is timed from the navigation's
 // start to the animation frame after the first picture reached the canvas
 // (window.pelzak.firstShownMs): cold in a new context each time (nothing cached), then reloads
-// of one context whose service worker holds the page. The idle CPU is the user and system time
-// of every process of the browser (/proc/PID/stat of the benchmark's child processes and theirs)
-// per second of wall time, over S seconds with one tab open: R times the menu, R times the menu
-// after a key and R times a blank page, in turns, each figure the median of its R.
-
+// of one context whose service worker holds the page. The idle CPU is the run time of every
+// thread of every process of the browser (/proc/PID/task/TID/schedstat of the benchmark's child
+// processes and theirs, in nanoseconds: a clock tick of /proc/PID/stat is as large as the
+// differences measured) per second of wall time, over S seconds with one tab open, and the
+// times those threads were put on a core (wake-ups). Each span begins T seconds after the page
+// is ready, when what its load left behind is over in both engines (the loader's connections
+// closing, the offline copy's writes, the renderer's own burst after a load) and the page's sound
+// has gone to sleep after a key: the figure is what the page costs while it stays open. R rounds
+// of the menu, the menu after a key and a blank page, in turns whose order rotates from round to
+// round, each figure the median of its R; the renderers' (content processes') part beside it.
 const fs = require('fs');
 const path = require('path');
 
@@ -31,9 +36,8 @@ const pageDir = path.resolve(option('--page', path.join(repo, 'build-web', 'page
 const loads = Number(option('--loads', '10'));
 const idleSeconds = Number(option('--idle-seconds', '10'));
 const rounds = Number(option('--rounds', '3'));
+const settleSeconds = Number(option('--settle-seconds', '12'));
 const engineChoice = option('--engine', 'both');
-// Longer than the page's quiet time before its sound sleeps.
-const quietMs = 4000;
 const paths = { chromium: process.env.CHROMIUM || '/usr/bin/chromium',
                 firefox: process.env.FIREFOX || '/usr/bin/firefox-esr' };
 
@@ -43,16 +47,28 @@ function summary(values) {
   return `median ${median.toFixed(1)} ms (min ${sorted[0].toFixed(1)}, max ${sorted[sorted.length - 1].toFixed(1)})`;
 }
 
-// ---- CPU time of this process's descendants (the browser and its helpers), in seconds.
-const ticks = 100;  // USER_HZ on Linux
+// ---- Run time and wake-ups of this process's descendants (the browser and its helpers).
+function readNumbers(file) {
+  try {
+    return fs.readFileSync(file, 'utf8').trim().split(' ').map(Number);
+  } catch (e) {
+    return null;  // the process or thread ended meanwhile
+  }
+}
+// Whether a process draws pages: Chromium's renderers, Firefox's content processes for tabs.
+function isRenderer(commandLine) {
+  // Both rewrite their titles: the arguments are parted by spaces, not by NULs.
+  const args = commandLine.split(/[\0 ]/).filter(Boolean);
+  return args.includes('--type=renderer') ||
+         (args.includes('-contentproc') && args[args.length - 1] === 'tab');
+}
 function descendants() {
   const parents = new Map();
   for (const name of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     try {
       const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(name), { ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / ticks });
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
     } catch (e) {
       // the process ended meanwhile
     }
@@ -61,21 +77,46 @@ function descendants() {
   let grown = true;
   while (grown) {
     grown = false;
-    for (const [pid, p] of parents) {
-      if (!ours.has(pid) && ours.has(p.ppid)) {
+    for (const [pid, ppid] of parents) {
+      if (!ours.has(pid) && ours.has(ppid)) {
         ours.add(pid);
         grown = true;
       }
     }
   }
   ours.delete(process.pid);
-  return [...ours].map((pid) => ({ pid, cpu: parents.get(pid).cpu }));
+  const threads = new Map();  // "pid/tid" → { ns, runs, renderer }
+  for (const pid of ours) {
+    let renderer = false;
+    let tids = [];
+    try {
+      renderer = isRenderer(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      tids = fs.readdirSync(`/proc/${pid}/task`);
+    } catch (e) {
+      continue;
+    }
+    for (const tid of tids) {
+      // schedstat: time on a core (ns), time waiting for one, times put on one.
+      const numbers = readNumbers(`/proc/${pid}/task/${tid}/schedstat`);
+      if (numbers !== null) threads.set(`${pid}/${tid}`, { ns: numbers[0], runs: numbers[2], renderer });
+    }
+  }
+  return threads;
 }
-// Processes that end during the span are left out of both ends.
+// Threads that begin or end during the span are left out of both ends.
 function cpuSpan(before, after) {
-  const start = new Map(before.map((p) => [p.pid, p.cpu]));
-  return after.reduce((sum, p) => sum + (start.has(p.pid) ? p.cpu - start.get(p.pid) : 0), 0);
+  const out = { ns: 0, runs: 0, rendererNs: 0 };
+  for (const [id, t] of after) {
+    const start = before.get(id);
+    if (start === undefined) continue;
+    out.ns += t.ns - start.ns;
+    out.runs += t.runs - start.runs;
+    if (t.renderer) out.rendererNs += t.ns - start.ns;
+  }
+  return out;
 }
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function timedLoad(page) {
   await page.waitFor(() => window.pelzak && window.pelzak.firstShownMs !== null, null, 30000);
@@ -115,38 +156,45 @@ async function measure(engineName, server) {
       const p = await c.newPage();
       await p.goto(url);
       await ready(p);
-      await new Promise((resolve) => setTimeout(resolve, 3000));  // start-up work settles
+      await sleep(settleSeconds * 1000);
       const before = descendants();
-      const began = Date.now();
-      await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
-      const cpu = cpuSpan(before, descendants());
-      const wall = (Date.now() - began) / 1000;
+      const began = process.hrtime.bigint();
+      await sleep(idleSeconds * 1000);
+      const span = cpuSpan(before, descendants());
+      const wall = Number(process.hrtime.bigint() - began) / 1e9;
       await c.close();
-      return 100 * cpu / wall;
+      return { cpu: span.ns / 1e7 / wall, renderers: span.rendererNs / 1e7 / wall,
+               wakeups: span.runs / wall };
     };
-    // Menu and blank page in turns, the median of each: the browser's own background work comes
-    // and goes. The menu once the offline copy is stored: the worker's first fill is not the
-    // menu's cost. After a key (Shift, which the menu ignores) the page's sound has started; the
-    // figure is taken from a few seconds later on, when a quiet page lets it sleep.
+    // The menu once the offline copy is stored: the worker's first fill is not the menu's cost.
+    // After a key (Shift, which the menu ignores) the page's sound has started, and has gone to
+    // sleep again by the span's start.
     const menuReady = (p) => p.waitFor(() => window.pelzak && window.pelzak.idle && window.pelzak.worker === 'ready',
                                        null, 30000);
-    const menu = [];
-    const afterKey = [];
-    const blank = [];
-    for (let i = 0; i < rounds; i++) {
-      menu.push(await idle(server.url, menuReady));
-      afterKey.push(await idle(server.url, async (p) => {
+    const kinds = {
+      menu: () => idle(server.url, menuReady),
+      afterKey: () => idle(server.url, async (p) => {
         await menuReady(p);
         await p.press('Shift');
         await p.waitFor(() => window.pelzak.audio !== 'none', null, 30000);
-        await new Promise((resolve) => setTimeout(resolve, quietMs));
-      }));
-      blank.push(await idle('about:blank', async () => {}));
+      }),
+      blank: () => idle('about:blank', async () => {}),
+    };
+    // In turns, the order rotating: the browser's own background work comes and goes, and a
+    // context's closing runs on into the next span.
+    const names = Object.keys(kinds);
+    const spans = Object.fromEntries(names.map((n) => [n, []]));
+    for (let i = 0; i < rounds; i++) {
+      for (let j = 0; j < names.length; j++) {
+        const name = names[(i + j) % names.length];
+        spans[name].push(await kinds[name]());
+      }
     }
     const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-    out.menu = median(menu);
-    out.afterKey = median(afterKey);
-    out.blank = median(blank);
+    for (const n of names) {
+      out[n] = Object.fromEntries(['cpu', 'renderers', 'wakeups'].map((k) => [k, median(spans[n].map((s) => s[k]))]));
+      out[n].all = spans[n].map((s) => s.cpu);
+    }
   } finally {
     await engine.close();
   }
@@ -161,9 +209,14 @@ async function main() {
       const r = await measure(name, server);
       console.log(`${r.name}: load to first frame, cold (${loads} loads): ${r.cold}`);
       console.log(`${r.name}: load to first frame from the service worker's cache: ${r.cached}`);
-      console.log(`${r.name}: idle, ${rounds} × ${idleSeconds} s, the whole browser: main menu ${r.menu.toFixed(2)} % ` +
-                  `of one core, blank page ${r.blank.toFixed(2)} %, difference ${(r.menu - r.blank).toFixed(2)} %; ` +
-                  `the menu after a key ${r.afterKey.toFixed(2)} % (difference ${(r.afterKey - r.blank).toFixed(2)} %)`);
+      const shown = (f) => `${f.cpu.toFixed(3)} % of one core (renderers ${f.renderers.toFixed(3)} %), ` +
+                           `${f.wakeups.toFixed(0)} wake-ups/s [rounds: ${f.all.map((v) => v.toFixed(3)).join(' ')}]`;
+      console.log(`${r.name}: idle, ${rounds} × ${idleSeconds} s from ${settleSeconds} s after ready, the whole browser (medians):`);
+      console.log(`  main menu      ${shown(r.menu)}`);
+      console.log(`  after a key    ${shown(r.afterKey)}`);
+      console.log(`  blank page     ${shown(r.blank)}`);
+      console.log(`  difference: menu ${(r.menu.cpu - r.blank.cpu).toFixed(3)} %, after a key ` +
+                  `${(r.afterKey.cpu - r.blank.cpu).toFixed(3)} % of one core`);
     }
   } finally {
     server.close();
