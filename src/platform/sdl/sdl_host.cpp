@@ -91,7 +91,10 @@ bool SdlHost::open_display() {
         return false;
     }
     display_problem_ = DisplayProblem{};
-    refresh_us_ = video_->refresh_us();
+    // Frames are not tied to the display's refresh, so a frame may come a tenth of a refresh
+    // early: input that comes at the display's own rate (a mouse), now and then a little early,
+    // is shown at once rather than after a second wake-up for its frame.
+    frame_spacing_us_ = video_->refresh_us() * 9 / 10;
     window_dirty_ = true;
     shown_anything_ = false;
     input_.set_pointer_inside((SDL_GetWindowFlags(SDL_GetMouseFocus()) & SDL_WINDOW_MOUSE_FOCUS) !=
@@ -269,8 +272,8 @@ bool SdlHost::screen_changed() const {
 
 void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     if (!video_ || screen_ == nullptr || !screen_changed()) return;
-    if (now - last_present_us_ < refresh_us_) return;  // one frame per refresh at most
-    if (now + present_cost_us_ > deadline_us) return;  // the wait keeps its length
+    if (now - last_present_us_ < frame_spacing_us_) return;  // about one frame a refresh
+    if (now + present_cost_us_ > deadline_us) return;        // the wait keeps its length
     const PointerView pointer = input_.pointer_view(*screen_);
     video_->present(*screen_, pointer, window_dirty_ || !shown_anything_);
     const std::int64_t done = clock_.now_us();
@@ -288,7 +291,7 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
 
 std::int64_t SdlHost::present_due(std::int64_t now, std::int64_t deadline_us) const {
     if (!video_ || screen_ == nullptr || !screen_changed()) return INT64_MAX;
-    const std::int64_t due = last_present_us_ + refresh_us_;
+    const std::int64_t due = last_present_us_ + frame_spacing_us_;
     // A frame that must wait for the end of the wait does not wake it.
     if (due <= now || due + present_cost_us_ > deadline_us) return INT64_MAX;
     return due;

@@ -77,8 +77,8 @@ class SdlHost final : public HostKit {
     void handle(const SDL_Event& event);
     void move_pointer(int window_x, int window_y);
     void set_button(std::uint8_t button, bool down);
-    // Presents the screen if it changed and a refresh has passed since the last frame; not when
-    // the frame would run past deadline_us.
+    // Presents the screen if it changed and about a refresh has passed since the last frame; not
+    // when the frame would run past deadline_us.
     void present_if_due(std::int64_t now, std::int64_t deadline_us);
     bool screen_changed() const;
     // When a frame held back for the refresh may be presented; INT64_MAX when none waits.
@@ -112,7 +112,7 @@ class SdlHost final : public HostKit {
     PointerView shown_pointer_;
     std::int64_t last_present_us_ = -1'000'000;
     std::int64_t present_cost_us_ = 0;
-    std::int64_t refresh_us_ = 16'666;
+    std::int64_t frame_spacing_us_ = 15'000;  // the least time from one frame to the next
     std::int64_t first_drawing_us_ = -1;
     std::uint64_t frames_presented_ = 0;
 };

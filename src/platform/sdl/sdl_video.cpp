@@ -303,9 +303,7 @@ std::int64_t SdlVideo::refresh_us() const {
         SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0
             ? mode.refresh_rate
             : 60;
-    // A tenth short of the period: input that comes at the display's own rate (a mouse) and now
-    // and then a little early is shown at once, not after a second wake-up for the frame.
-    return 1'000'000 / hz * 9 / 10;
+    return 1'000'000 / hz;
 }
 
 }  // namespace pelzak::sdl

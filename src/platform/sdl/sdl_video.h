@@ -56,8 +56,7 @@ class SdlVideo {
     WindowPlacement placement();
     // The surface pixel under a point of the window, given in the window system's units.
     void surface_point(int window_x, int window_y, int& x, int& y) const;
-    // The shortest time between two frames, in microseconds: a little under one refresh of the
-    // window's display, as frames are not tied to the display's own refresh.
+    // One refresh of the window's display, in microseconds (60 Hz where it cannot be told).
     std::int64_t refresh_us() const;
 
   private:
