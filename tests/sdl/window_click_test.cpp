@@ -59,11 +59,8 @@ TEST(WindowClick, AClickWithNoHoldChoosesTheMenuRowEveryTime) {
                         std::to_string(desktop_height - 1)),
                   0);
         GameProcess game(PELZAK_BINARY, dir.path(), x.name());
-        std::string found;
-        ASSERT_EQ(x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found),
-                  0)
-            << "no window; the program said: " << game.errors();
-        const std::string window = found.substr(0, found.find('\n'));
+        const std::string window = test::game_window(x);
+        ASSERT_FALSE(window.empty()) << "no window; the program said: " << game.errors();
         ASSERT_TRUE(menu_shown(x, window, dir.path() + "/window.ppm")) << "no menu";
         input.move(window, 2 * end_row_x + 1, 2 * end_row_y + 1);
         ASSERT_EQ(x.run("xdotool click 1"), 0);

@@ -87,10 +87,8 @@ TEST(WindowFrames, EveryStepShowsTheScreenAndTheArrowWithNothingStale) {
     test::GameDir dir;
     dir.write("pelzak.ini", settings);
     test::GameProcess game(PELZAK_BINARY, dir.path(), x.name());
-    std::string found;
-    ASSERT_EQ(x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found), 0)
-        << "no window; the program said: " << game.errors();
-    const std::string window = found.substr(0, found.find('\n'));
+    const std::string window = test::game_window(x);
+    ASSERT_FALSE(window.empty()) << "no window; the program said: " << game.errors();
     ASSERT_EQ(x.run("xdotool windowfocus --sync " + window), 0);
     input.move(window, -10, -10);
 

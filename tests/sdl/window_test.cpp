@@ -100,11 +100,8 @@ class Window : public ::testing::Test {
             if (!replay_.empty()) dir_->write("game.pzr", replay_);
         }
         game_ = std::make_unique<GameProcess>(PELZAK_BINARY, dir_->path(), x_->name(), arguments);
-        std::string found;
-        ASSERT_EQ(
-            x_->run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found), 0)
-            << "no window; the program said: " << game_->errors();
-        window_ = found.substr(0, found.find('\n'));
+        window_ = test::game_window(*x_);
+        ASSERT_FALSE(window_.empty()) << "no window; the program said: " << game_->errors();
         // No window manager gives it the keyboard: the test does.
         ASSERT_EQ(x_->run("xdotool windowfocus --sync " + window_), 0);
         // The X pointer off the window: no arrow in the pictures until the test moves it in.

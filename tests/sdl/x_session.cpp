@@ -212,6 +212,13 @@ std::string GameProcess::errors() const {
     return read_file(folder_ + "/stderr.txt");
 }
 
+std::string game_window(const VirtualDisplay& x) {
+    std::string found;
+    if (x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found) != 0)
+        return "";
+    return found.substr(0, found.find('\n'));
+}
+
 bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,
                  Picture& picture) {
     if (x.run("import -silent -window " + window + " -depth 8 ppm:" + scratch) != 0) return false;

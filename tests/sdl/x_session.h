@@ -86,6 +86,10 @@ class GameProcess {
     bool ended_ = false;
 };
 
+// The program's window (its id, as xdotool gives it) once it shows, within 20 s; empty when none
+// came.
+std::string game_window(const VirtualDisplay& x);
+
 // The window's picture, from import; false when it could not be taken.
 bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,
                  Picture& picture);
