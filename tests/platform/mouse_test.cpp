@@ -15,19 +15,8 @@ constexpr std::uint8_t middle_button = 4;  // the driver's third bit
 class Mouse : public test::NullPlatform {
   protected:
     bool pointer_drawn() const { return host.screen().pointer_visible; }
-    void move_to(int x, int y) {
-        InputEvent event;
-        event.kind = InputEvent::Kind::pointer;
-        event.x = x;
-        event.y = y;
-        host.push(event);
-    }
-    void buttons(std::uint8_t mask) {
-        InputEvent event;
-        event.kind = InputEvent::Kind::buttons;
-        event.buttons = mask;
-        host.push(event);
-    }
+    void move_to(int x, int y) { host.push(test::pointer_event(x, y)); }
+    void buttons(std::uint8_t mask) { host.push(test::buttons_event(mask)); }
 };
 
 // A poll that follows only polls finds the program idle, and the simulator would move on to the

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,21 +16,13 @@ void note_exit_action() {
     exit_action_ran = true;
 }
 
-InputEvent input_of(InputEvent::Kind kind, int x = 0, int y = 0) {
-    InputEvent event;
-    event.kind = kind;
-    event.x = x;
-    event.y = y;
-    return event;
-}
-
 // Each module keeps its own state; every run must still start from a PC just switched on,
 // whatever the platform was left holding (here by calls made outside any run).
 TEST_F(RunStart, EveryModuleStartsCleanWhateverTheLastOneLeft) {
     host.set_local_time({12, 34, 56, 78});
     host.push(key_event('a', 0));
-    host.push(input_of(InputEvent::Kind::ctrl_break));
-    host.push(input_of(InputEvent::Kind::pointer, 300, 200));
+    host.push(ctrl_break_event());
+    host.push(test::pointer_event(300, 200));
     mouse_start_up();
     start_graphics();
     mouse_show();
