@@ -36,26 +36,24 @@ std::pair<int, int> position() {
 
 TEST_F(Mouse, CounterShowNeverRaisesAboveZeroAndHidesNest) {
     std::vector<bool> seen;
-    {
-        mouse_start_up();
-        start_graphics();
-        seen.push_back(pointer_drawn());  // after the reset: hidden
-        mouse_show();
-        seen.push_back(pointer_drawn());  // shown
-        mouse_hide();
-        mouse_hide();
-        mouse_show();
-        seen.push_back(pointer_drawn());  // two hides, one show: still hidden
-        mouse_show();
-        mouse_show();
-        mouse_show();
-        seen.push_back(pointer_drawn());  // shown; the extra shows changed nothing...
-        mouse_hide();
-        seen.push_back(pointer_drawn());  // ...so one hide hides it
-        mouse_show();
-        mouse_soft_reset();
-        seen.push_back(pointer_drawn());  // the software reset hides it
-    }
+    mouse_start_up();
+    start_graphics();
+    seen.push_back(pointer_drawn());  // after the reset: hidden
+    mouse_show();
+    seen.push_back(pointer_drawn());  // shown
+    mouse_hide();
+    mouse_hide();
+    mouse_show();
+    seen.push_back(pointer_drawn());  // two hides, one show: still hidden
+    mouse_show();
+    mouse_show();
+    mouse_show();
+    seen.push_back(pointer_drawn());  // shown; the extra shows changed nothing...
+    mouse_hide();
+    seen.push_back(pointer_drawn());  // ...so one hide hides it
+    mouse_show();
+    mouse_soft_reset();
+    seen.push_back(pointer_drawn());  // the software reset hides it
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, false}));
 }
 
