@@ -84,8 +84,7 @@ std::string prepare_game_folder(const std::string& folder) {
     // name the folder already holds it by.
     const std::string driver = folder + "/" + existing_name(folder, "EGAVGA.BGI");
     if (read_whole(driver) != default_driver_file) {
-        if (std::string error = replace_file(driver, std::string(default_driver_file));
-            !error.empty())
+        if (std::string error = replace_file(driver, default_driver_file); !error.empty())
             return error;
     }
 

@@ -1,13 +1,12 @@
 #include "platform/sdl/window_config.h"
 
-#include "platform/whole_file.h"
-
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "platform/sdl/game_folder.h"
 #include "platform/sdl/whole_number.h"
+#include "platform/whole_file.h"
 
 namespace pelzak::sdl {
 
