@@ -1,17 +1,22 @@
 # Sourced by the window's figure scripts: a private Xvfb as DISPLAY, a work folder, both gone at
-# the end, and the X pointer moved over a program's window there. Needs $build (this build).
+# the end, and the X pointer moved over a program's window there. Needs $build (this build);
+# xvfb_screen, where set, is the Xvfb's screen, and the script adds to more_pids what else it
+# starts that must end with it.
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+more_pids=()
 finish() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    for pid in "${more_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap finish EXIT
 
+# Xvfb picks a free display and writes its number once it is ready.
 exec {ready}<> <(:)
-Xvfb -displayfd "$ready" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$ready" -screen 0 "${xvfb_screen:-1600x1200x24}" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r -t 20 -u "$ready" number
 export DISPLAY=:$number

@@ -15,22 +15,8 @@ program=$build/src/platform/sdl/pelzak
 figures=$build/bench/sdl_figures
 floor=$build/bench/sdl_floor
 first_frame=$build/bench/sdl_first_frame
-
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
-finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap finish EXIT
-
-# Xvfb picks a free display and writes its number once it is ready.
-exec {ready}<> <(:)
-Xvfb -displayfd "$ready" -screen 0 1700x1300x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$ready" number
-export DISPLAY=:$number
+xvfb_screen=1700x1300x24  # room for Weston's 1500 × 1150 window
+. "$(dirname "$0")/private_xvfb.sh"
 
 printf '[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\n\r\n0\r\n' >"$work/pelzak.ini"
 cp "$build/EGAVGA.BGI" "$work/"
@@ -80,7 +66,7 @@ if command -v weston >/dev/null; then
     mkdir -m 700 "$runtime"
     XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --socket=pelzak-bench \
         --idle-time=0 --no-config --width=1500 --height=1150 >/dev/null 2>&1 &
-    pids+=($!)
+    more_pids+=($!)
     for _ in $(seq 100); do [ -S "$runtime/pelzak-bench" ] && break; sleep 0.1; done
     sleep 0.5
     wayland=(env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=pelzak-bench
