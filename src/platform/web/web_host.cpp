@@ -188,9 +188,8 @@ void WebHost::advance_tap() {
 }
 
 void WebHost::on_close() {
-    InputEvent e;
-    e.kind = InputEvent::Kind::close;
-    push(e);
+    input_.push_close();
+    pelzak_web_wake();
 }
 
 void WebHost::speaker(bool on, std::uint16_t divisor) {
