@@ -5,9 +5,8 @@
 
 const version = '@PELZAK_PAGE_VERSION@';
 const cacheName = 'pelzak-' + version;
-const files = ['./', 'index.html', 'pelzak-page.js', 'pelzak.js', 'pelzak.wasm',
-               'speaker-worklet.js', 'speaker-synth.wasm', 'manifest.webmanifest', 'icon.svg',
-               'icon-192.png', 'icon-512.png'];
+// The page's files, written in by the build (stamp-service-worker.cmake).
+const files = ['./', ...'@PELZAK_PAGE_FILES@'.split(' ')];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName)
