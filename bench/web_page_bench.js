@@ -41,10 +41,9 @@ const engineChoice = option('--engine', 'both');
 const paths = { chromium: process.env.CHROMIUM || '/usr/bin/chromium',
                 firefox: process.env.FIREFOX || '/usr/bin/firefox-esr' };
 
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)];
-  return `median ${median.toFixed(1)} ms (min ${sorted[0].toFixed(1)}, max ${sorted[sorted.length - 1].toFixed(1)})`;
+  return `median ${median(values).toFixed(1)} ms (min ${Math.min(...values).toFixed(1)}, max ${Math.max(...values).toFixed(1)})`;
 }
 
 // ---- Run time and wake-ups of this process's descendants (the browser and its helpers).
@@ -190,7 +189,6 @@ async function measure(engineName, server) {
         spans[name].push(await kinds[name]());
       }
     }
-    const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
     for (const n of names) {
       out[n] = Object.fromEntries(['cpu', 'renderers', 'wakeups'].map((k) => [k, median(spans[n].map((s) => s[k]))]));
       out[n].all = spans[n].map((s) => s.cpu);
