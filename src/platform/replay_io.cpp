@@ -5,11 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <iterator>
-#include <string_view>
 
 #include "platform/dos_names.h"
 #include "platform/whole_file.h"
