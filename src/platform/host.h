@@ -50,17 +50,24 @@ struct InputEvent {
 
 // A key as the BIOS queues it; an extended key has code 0 and its scan code.
 constexpr InputEvent key_event(std::uint8_t code, std::uint8_t scan) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::key;
-    e.code = code;
-    e.scan = scan;
-    return e;
+    return {.kind = InputEvent::Kind::key, .code = code, .scan = scan};
 }
 
 constexpr InputEvent ctrl_break_event() {
-    InputEvent e;
-    e.kind = InputEvent::Kind::ctrl_break;
-    return e;
+    return {.kind = InputEvent::Kind::ctrl_break};
+}
+
+// The player's pointer moved to (x, y); the buttons held changed to the driver's mask.
+constexpr InputEvent pointer_event(int x, int y) {
+    return {.kind = InputEvent::Kind::pointer, .x = x, .y = y};
+}
+
+constexpr InputEvent buttons_event(std::uint8_t mask) {
+    return {.kind = InputEvent::Kind::buttons, .buttons = mask};
+}
+
+constexpr InputEvent close_event() {
+    return {.kind = InputEvent::Kind::close};
 }
 
 // Thrown by a host to end the run from below (the simulator's used-up script); the platform's

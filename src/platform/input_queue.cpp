@@ -13,9 +13,7 @@ void InputQueue::push_ctrl_break() {
 }
 
 void InputQueue::push_close() {
-    InputEvent e;
-    e.kind = InputEvent::Kind::close;
-    push(e);
+    push(close_event());
 }
 
 void InputQueue::move_pointer(int x, int y) {
@@ -23,11 +21,7 @@ void InputQueue::move_pointer(int x, int y) {
     pointer_known_ = true;
     pointer_x_ = x;
     pointer_y_ = y;
-    InputEvent e;
-    e.kind = InputEvent::Kind::pointer;
-    e.x = x;
-    e.y = y;
-    push(e);
+    push(pointer_event(x, y));
 }
 
 void InputQueue::set_button(std::uint8_t bit, bool down) {
@@ -37,10 +31,7 @@ void InputQueue::set_button(std::uint8_t bit, bool down) {
 void InputQueue::set_buttons(std::uint8_t mask) {
     if (mask == buttons_) return;
     buttons_ = mask;
-    InputEvent e;
-    e.kind = InputEvent::Kind::buttons;
-    e.buttons = mask;
-    push(e);
+    push(buttons_event(mask));
 }
 
 PointerView InputQueue::pointer_view(const Screen& screen) const {

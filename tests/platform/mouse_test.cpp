@@ -15,8 +15,8 @@ constexpr std::uint8_t middle_button = 4;  // the driver's third bit
 class Mouse : public test::NullPlatform {
   protected:
     bool pointer_drawn() const { return host.screen().pointer_visible; }
-    void move_to(int x, int y) { host.push(test::pointer_event(x, y)); }
-    void buttons(std::uint8_t mask) { host.push(test::buttons_event(mask)); }
+    void move_to(int x, int y) { host.push(pointer_event(x, y)); }
+    void buttons(std::uint8_t mask) { host.push(buttons_event(mask)); }
 };
 
 // A poll that follows only polls finds the program idle, and the simulator would move on to the

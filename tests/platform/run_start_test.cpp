@@ -22,7 +22,7 @@ TEST_F(RunStart, EveryModuleStartsCleanWhateverTheLastOneLeft) {
     host.set_local_time({12, 34, 56, 78});
     host.push(key_event('a', 0));
     host.push(ctrl_break_event());
-    host.push(test::pointer_event(300, 200));
+    host.push(pointer_event(300, 200));
     mouse_start_up();
     start_graphics();
     mouse_show();

@@ -72,22 +72,6 @@ class NullHost final : public Host {
     std::vector<SpeakerCall> speaker_;
 };
 
-// The player's pointer moved to (x, y); the buttons held changed to the driver's mask.
-constexpr InputEvent pointer_event(int x, int y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::pointer;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
-constexpr InputEvent buttons_event(std::uint8_t mask) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::buttons;
-    e.buttons = mask;
-    return e;
-}
-
 // The fixture: the platform freshly reset on a NullHost, so a test calls the platform's
 // operations directly; run() plays a body as the whole program, with the program's end.
 class NullPlatform : public ::testing::Test {
