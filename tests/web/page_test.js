@@ -501,9 +501,13 @@ function streamFrames(calls, from, to, rate, clock) {
 // A tone's edge moves when its change reaches the audio thread later than its frame; a run's
 // first change sounds in the first quantum rendered after it arrives, and the thread renders a
 // whole device buffer at a time (10 ms in both headless engines), so a run's start moves by up
-// to that. The pitch is the synthesizer's own.
+// to that. The stream's clock is known only as its average over the whole tap: Firefox's
+// stand-in device, loaded by other work, strays from it by up to a per cent for seconds at a
+// time, so a run that starts seconds after the one before may move by that share of the gap
+// too. The pitch is the synthesizer's own.
 const toneMsTolerance = 12;
 const runStartMsTolerance = 25;
+const runStartClockStray = 0.01;
 
 // Holds the page's fetch of the synthesizer until the program has made count speaker changes, as a
 // slow network would: the sound's start then waits for it.
@@ -565,7 +569,8 @@ test('the speaker through the page\'s synthesizer: a game\'s tones at their pitc
         const newRun = tap.calls.slice(from, to).some((c, k) => tap.calls[from + k + 1].ms - c.ms >= 1000);
         expectNear((got[i].start - got[i - 1].start) * 1000 / tap.rate,
                    streamFrames(tap.calls, from, to, tap.rate, tap.clock) * 1000 / tap.rate,
-                   newRun ? runStartMsTolerance : toneMsTolerance,
+                   newRun ? runStartMsTolerance + runStartClockStray * (tap.calls[to].ms - tap.calls[from].ms)
+                          : toneMsTolerance,
                    `${what}: tone ${i}'s start after tone ${i - 1}'s, in ms`);
       });
       if (held > 0) {
