@@ -10,7 +10,8 @@
 
 function audioTap() {
   const Native = window.AudioContext;
-  const tap = { ready: false, quanta: [], calls: [], stamps: [], rate: null, latency: null };
+  const tap = { ready: false, quanta: [], unheard: [], calls: [], stamps: [], rate: null,
+                latency: null };
   window.pelzakTap = tap;
   // The program's speaker calls, as the page hands them on.
   let module;
@@ -30,13 +31,29 @@ function audioTap() {
     },
   });
   if (!Native) return;
+  // Frames that the engine never gave the recorder, or gave it with no input at all, are sent as
+  // unheard [from, to) ranges: what they held is not known, which is not the same as silence.
   const recorder = `registerProcessor('pelzak-test-tap', class extends AudioWorkletProcessor {
     process(inputs) {
       const input = inputs[0] && inputs[0][0];
-      if (input && input.some((s) => s !== 0)) {
+      if (this.next !== undefined && currentFrame > this.next) this.lost(this.next, currentFrame);
+      this.next = currentFrame + 128;
+      if (!input) {
+        this.lost(currentFrame, this.next);
+        return true;
+      }
+      if (this.lostFrom !== undefined) {
+        this.port.postMessage({ unheard: [this.lostFrom, this.lostTo] });
+        this.lostFrom = undefined;
+      }
+      if (input.some((s) => s !== 0)) {
         this.port.postMessage({ frame: currentFrame, samples: input.slice() });
       }
       return true;
+    }
+    lost(from, to) {
+      if (this.lostFrom === undefined) this.lostFrom = from;
+      this.lostTo = to;
     }
   });`;
   const url = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
@@ -50,6 +67,10 @@ function audioTap() {
       this.audioWorklet.addModule(url).then(() => {
         const node = new AudioWorkletNode(this, 'pelzak-test-tap');
         node.port.onmessage = (e) => {
+          if (e.data.unheard) {
+            tap.unheard.push(e.data.unheard);
+            return;
+          }
           tap.quanta.push(e.data);
           tap.stamps.push(this.getOutputTimestamp());
         };
@@ -81,24 +102,35 @@ function readTap(page) {
     const [first, end] = [tap.stamps[0], tap.stamps[tap.stamps.length - 1]];
     const clock = tap.stamps.length < 2 ? 1 : (end.contextTime - first.contextTime) * 1000 /
                                               (end.performanceTime - first.performanceTime);
-    return { calls: tap.calls, quanta, rate: tap.rate, latency: tap.latency, clock };
+    return { calls: tap.calls, quanta, unheard: tap.unheard, rate: tap.rate, latency: tap.latency,
+             clock };
   });
 }
 
-// The tones in a tap's quanta: runs of sound that a ramp's worth of silence ends (24 frames),
-// each with its first frame, its moment at the device, its length in frames (up to its last
-// sound) and its frequency from the wave's sign changes.
-function tapTones({ quanta, rate }) {
+// How many of the frames from..to (not including to) lie in the unheard ranges.
+function unheardIn(unheard, from, to) {
+  return unheard.reduce((n, [a, b]) => n + Math.max(0, Math.min(b, to) - Math.max(a, from)), 0);
+}
+
+// The tones in a tap's quanta: runs of sound that a ramp's worth of heard silence ends (24
+// frames), each with its first frame, its moment at the device, its length in frames (up to its
+// last sound) and its frequency from the wave's sign changes over the frames heard. Frames the
+// tap never heard (unheard) neither end a tone nor count as its silence.
+function tapTones({ quanta, rate, unheard = [] }) {
   const found = [];
   let tone = null;
   for (const q of quanta) {
     q.samples.forEach((s, i) => {
       if (s === 0) return;
       const frame = q.frame + i;
-      if (tone === null || frame - tone.last > 24) {
+      const lost = tone === null ? 0 : unheardIn(unheard, tone.last + 1, frame);
+      if (tone === null || frame - tone.last - lost > 24) {
         tone = { start: frame, heardMs: q.heardMs + i * 1000 / rate, last: frame, changes: 0,
-                 sign: Math.sign(s) };
+                 sign: Math.sign(s), lost: 0 };
         found.push(tone);
+      } else if (lost > 0) {
+        tone.lost += lost;
+        tone.sign = Math.sign(s);  // no sign change is known across the frames not heard
       }
       tone.last = frame;
       if (Math.sign(s) !== tone.sign) {
@@ -110,7 +142,7 @@ function tapTones({ quanta, rate }) {
   return found.map((t) => {
     const frames = t.last + 1 - t.start;
     return { start: t.start, heardMs: t.heardMs, frames, ms: frames * 1000 / rate,
-             hz: t.changes / 2 / (frames / rate) };
+             hz: t.changes / 2 / ((frames - t.lost) / rate) };
   });
 }
 
