@@ -134,25 +134,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     PointerView pointer{true, 300, 200};
-    video->present(screen, pointer, true);
+    video->present(screen, pointer, false, true);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
 
     constexpr int frames = 300;
-    const auto whole = time_frames(frames, [&](int) { video->present(screen, pointer, true); });
+    const auto whole =
+        time_frames(frames, [&](int) { video->present(screen, pointer, false, true); });
     // A turn: the head's cell drawn, the tail's cell erased, the score written again.
     const auto turn = time_frames(frames, [&](int i) {
         const int c = i % 20;
         paint(screen, {22 * c + 10, 230, 20, 20}, 14);
         paint(screen, {22 * ((c + 10) % 20) + 10, 252, 20, 20}, 0);
         paint(screen, {520, 40, 80, 8}, static_cast<std::uint8_t>(i % 2 == 0 ? 15 : 14));
-        video->present(screen, pointer, false);
+        video->present(screen, pointer, false, false);
     });
     const auto step = time_frames(frames, [&](int i) {
         pointer.x = 200 + i % 200;
         pointer.y = 150 + i % 100;
-        video->present(screen, pointer, false);
+        video->present(screen, pointer, false, false);
     });
     std::printf("present, whole window (1280 x 960): median %.0f us\n", median_us(whole));
     std::printf("present, a game turn's changes:      median %.1f us\n", median_us(turn));
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 60 * seconds; ++i) {
             pointer.x = 100 + (i * 3) % 400;
             pointer.y = 100 + (i * 2) % 300;
-            video->present(screen, pointer, whole_frames);
+            video->present(screen, pointer, false, whole_frames);
             while (SDL_PollEvent(&e)) {
             }
             std::this_thread::sleep_until(start + std::chrono::microseconds((i + 1) * 16'667));

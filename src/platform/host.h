@@ -23,6 +23,9 @@ struct Screen {
     bool pointer_visible = false;  // the mouse driver's counter is 0 and a mouse is installed
     int pointer_x = 0;             // pointer position on the 640 × 480 surface
     int pointer_y = 0;
+    // The driver's position is where the player's last move put it: no reset, range or set
+    // position has moved it since, so a host may show its own pointer in the arrow's place.
+    bool pointer_at_player = false;
 };
 
 struct LocalTime {

@@ -18,6 +18,7 @@ struct MouseDriver {
     int counter = -1;  // the pointer is drawn while it is 0
     int x = 0;         // the driver's position, in pixels
     int y = 0;
+    bool at_player = false;  // x and y are the player's last move, as it came
     std::uint8_t buttons = 0;
     int min_x = 0, max_x = screen_width - 1;
     int min_y = 0, max_y = screen_height - 1;
@@ -38,8 +39,11 @@ int pixels_per_unit() {
 }
 
 void clamp_position() {
-    driver.x = std::clamp(driver.x, driver.min_x, driver.max_x);
-    driver.y = std::clamp(driver.y, driver.min_y, driver.max_y);
+    const int x = std::clamp(driver.x, driver.min_x, driver.max_x);
+    const int y = std::clamp(driver.y, driver.min_y, driver.max_y);
+    if (x != driver.x || y != driver.y) driver.at_player = false;
+    driver.x = x;
+    driver.y = y;
     update_pointer();
 }
 
@@ -62,6 +66,7 @@ void mouse_input(const InputEvent& event) {
     if (event.kind == InputEvent::Kind::pointer) {
         driver.x = event.x;
         driver.y = event.y;
+        driver.at_player = true;
         clamp_position();
     }
     if (event.kind == InputEvent::Kind::buttons) driver.buttons = event.buttons;
@@ -72,6 +77,7 @@ void update_pointer() {
     screen.pointer_visible = driver.installed && driver.counter == 0 && screen.graphics_on;
     screen.pointer_x = driver.x;
     screen.pointer_y = driver.y;
+    screen.pointer_at_player = driver.at_player;
 }
 
 int pointer_counter() {
@@ -133,6 +139,7 @@ void mouse_set_position(std::uint16_t x, std::uint16_t y) {
     const int scale = pixels_per_unit();
     driver.x = (x - 1) * scale;
     driver.y = (y - 1) * scale;
+    driver.at_player = false;
     clamp_position();
 }
 

@@ -151,6 +151,34 @@ TEST_F(Mouse, DriverSetPositionAndRangesConvertInTextMode) {
     EXPECT_EQ(clamped, std::make_pair(1, 1));
 }
 
+// A host may show its own pointer in the arrow's place only while the driver's position is the
+// player's own: not before the first move, nor after the driver moved it (a set position, a range
+// that clamps it, a move beyond the range).
+TEST_F(Mouse, ThePositionIsThePlayersUntilTheDriverMovesIt) {
+    mouse_start_up();
+    start_graphics();
+    std::vector<bool> seen;
+    auto look = [&] {
+        settle();
+        mouse_x();
+        seen.push_back(host.screen().pointer_at_player);
+    };
+    look();  // no move yet
+    move_to(100, 100);
+    look();
+    mouse_set_position(11, 11);
+    look();
+    move_to(200, 200);
+    look();
+    mouse_set_x_range(0, 150);
+    look();
+    move_to(120, 50);
+    look();
+    move_to(300, 50);
+    look();
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, true, false}));
+}
+
 TEST_F(Mouse, WithoutOneEveryOperationReturnsAsIfThePointerRestedAtTheOrigin) {
     host.set_mouse(false);
     move_to(300, 200);

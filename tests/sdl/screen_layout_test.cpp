@@ -36,15 +36,17 @@ TEST(SurfacePoint, MapsThroughTheScaleAndClampsToTheSurface) {
     const ScreenLayout l = fit_screen(1920, 1080);  // scale 2 at (320, 60)
     struct {
         int wx, wy, x, y;
+        bool on_frame;
     } points[] = {
-        {320, 60, 0, 0},        {321, 61, 0, 0},        {322, 62, 1, 1},
-        {1599, 1019, 639, 479}, {1919, 1079, 639, 479}, {0, 0, 0, 0},
-        {319, 59, 0, 0},        {-50, 500, 0, 220},     {960, 540, 320, 240},
+        {320, 60, 0, 0, true},         {321, 61, 0, 0, true},         {322, 62, 1, 1, true},
+        {1599, 1019, 639, 479, true},  {1600, 1019, 639, 479, false}, {1599, 1020, 639, 479, false},
+        {1919, 1079, 639, 479, false}, {0, 0, 0, 0, false},           {319, 60, 0, 0, false},
+        {320, 59, 0, 0, false},        {-50, 500, 0, 220, false},     {960, 540, 320, 240, true},
     };
     for (const auto& p : points) {
         int x = -1;
         int y = -1;
-        l.surface_point(p.wx, p.wy, x, y);
+        EXPECT_EQ(l.surface_point(p.wx, p.wy, x, y), p.on_frame) << p.wx << "," << p.wy;
         EXPECT_EQ(x, p.x) << p.wx << "," << p.wy;
         EXPECT_EQ(y, p.y) << p.wx << "," << p.wy;
     }

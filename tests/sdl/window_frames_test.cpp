@@ -1,7 +1,8 @@
 // The real window's frames draw only what changed: after every step (the pointer moved over the
 // menu, moved off the window, keys with the pointer inside, full screen and back) the window's
-// picture is exactly the simulator's screen with the driver's arrow where the pointer is, and
-// black around the frame: no stale pixel of an old arrow, an old highlight or an old size.
+// picture is exactly the simulator's screen, with the driver's arrow drawn where the pointer is
+// unless the X pointer stands in for it in the arrow's shape, and black around the frame: no
+// stale pixel of an old arrow, an old highlight or an old size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,9 @@ struct Step {
     bool pointer_inside = false;
     int pointer_x = 0;  // on the surface
     int pointer_y = 0;
+    // The X pointer in the arrow's shape stands in for the drawn arrow: the whole arrow is on
+    // the surface. Otherwise the arrow is drawn, and the X pointer over the window shows nothing.
+    bool system_pointer = false;
 };
 
 // The colour the window must show at a window pixel: black outside the frame, the arrow's own
@@ -43,8 +47,8 @@ Rgb expected_at(const Screen& screen, const Step& s, int wx, int wy, int frame_x
     const int sy = (wy - frame_y) / scale;
     if (wx < frame_x || wy < frame_y || sx >= screen_width || sy >= screen_height)
         return palette[0];
-    if (s.pointer_inside && sx >= s.pointer_x && sx < s.pointer_x + arrow_size &&
-        sy >= s.pointer_y && sy < s.pointer_y + arrow_size) {
+    if (s.pointer_inside && !s.system_pointer && sx >= s.pointer_x &&
+        sx < s.pointer_x + arrow_size && sy >= s.pointer_y && sy < s.pointer_y + arrow_size) {
         const ArrowPixel a = arrow_pixels()[static_cast<std::size_t>(
             (sy - s.pointer_y) * arrow_size + (sx - s.pointer_x))];
         if (a == ArrowPixel::black) return palette[0];
@@ -96,10 +100,13 @@ TEST(WindowFrames, EveryStepShowsTheScreenAndTheArrowWithNothingStale) {
     // (2 sx + 1, 2 sy + 1).
     const Step steps[] = {
         {"the menu, the pointer away", "away", "", false, 0, 0},
-        {"onto the fourth row", "move 1081 407", "mouse 540 203\nwait 300\n", true, 540, 203},
-        {"up to the first row", "move 1081 275", "mouse 540 137\nwait 300\n", true, 540, 137},
-        {"a small step", "move 1085 279", "mouse 542 139\nwait 300\n", true, 542, 139},
-        {"beside the rows", "move 1001 341", "mouse 500 170\nwait 300\n", true, 500, 170},
+        {"onto the fourth row", "move 1081 407", "mouse 540 203\nwait 300\n", true, 540, 203, true},
+        {"up to the first row", "move 1081 275", "mouse 540 137\nwait 300\n", true, 540, 137, true},
+        {"a small step", "move 1085 279", "mouse 542 139\nwait 300\n", true, 542, 139, true},
+        {"beside the rows", "move 1001 341", "mouse 500 170\nwait 300\n", true, 500, 170, true},
+        {"near the right edge", "move 1249 341", "mouse 624 170\nwait 300\n", true, 624, 170, true},
+        {"the arrow cut at the edge", "move 1251 341", "mouse 625 170\nwait 300\n", true, 625, 170},
+        {"back over the rows", "move 1001 341", "mouse 500 170\nwait 300\n", true, 500, 170, true},
         {"to the corner", "move 1279 959", "mouse 639 479\nwait 300\n", true, 639, 479},
         {"keys with the pointer inside", "Down Down", "key Down\nkey Down\nwait 300\n", true, 639,
          479},
@@ -107,7 +114,7 @@ TEST(WindowFrames, EveryStepShowsTheScreenAndTheArrowWithNothingStale) {
         {"full screen", "alt+Return", "", false, 0, 0},
         {"a key in full screen", "Up", "key Up\nwait 300\n", false, 0, 0},
         {"back to the window", "alt+Return", "", false, 0, 0},
-        {"the pointer back in", "move 201 201", "mouse 100 100\nwait 300\n", true, 100, 100},
+        {"the pointer back in", "move 201 201", "mouse 100 100\nwait 300\n", true, 100, 100, true},
     };
     std::string script;
     for (const Step& s : steps) {
@@ -127,17 +134,23 @@ TEST(WindowFrames, EveryStepShowsTheScreenAndTheArrowWithNothingStale) {
             sim_dir.write("pelzak.ini", settings);
             return sim::run_sim(script);
         }();
+        const test::PointerLook want_look =
+            s.system_pointer ? test::PointerLook::arrow : test::PointerLook::nothing;
         std::string where;
         int count = 0;
+        test::PointerLook look = want_look;
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         do {
             test::Picture p;
             test::grab_window(x, window, dir.path() + "/window.ppm", p);
             count = differences(p, expected.screen, s, where);
-            if (count == 0) break;
+            // Off the window the X pointer is the desktop's.
+            if (s.pointer_inside) look = test::pointer_look(test::pointer_image(x), 2);
+            if (count == 0 && look == want_look) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         } while (std::chrono::steady_clock::now() < give_up);
         EXPECT_EQ(count, 0) << s.what << ": pixels differ, " << where;
+        EXPECT_EQ(look, want_look) << s.what << ": the X pointer's image";
     }
     ASSERT_TRUE(test::request_close(x, window));
     EXPECT_EQ(game.wait_exit(10'000), 0);

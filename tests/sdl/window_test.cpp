@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "platform/palette.h"
-#include "platform/pointer_arrow.h"
 #include "platform/replay_run.h"
 #include "platform/sim/script.h"
 #include "platform/sim/sim_host.h"
@@ -210,23 +209,26 @@ TEST_F(Window, KeysPlayAGameAndTypeAPolishName) {
     EXPECT_EQ(game_->errors(), "");
 }
 
-// The pointer maps from the window to the surface; the driver's arrow is drawn over the frame
-// and never into it; a click chooses a menu row; the close button ends the program with 0.
+// The pointer maps from the window to the surface; over the picture the X pointer takes the
+// driver's arrow's shape and place, with nothing drawn into the frame; a click chooses a menu
+// row; the close button ends the program with 0.
 TEST_F(Window, MousePointsClicksAndTheCloseButtonEnds) {
     start(default_settings);
     expect_screen(simulate(default_settings, "").run);
 
     // "4. Pomoc": the surface pixel (540, 203), in the middle of the window's 2 × 2 pixel.
     input_->move(window_, 1081, 407);
-    const Area arrow{540, 203, arrow_size, arrow_size};
-    expect_screen(simulate(default_settings, "mouse 540 203\n").run, arrow);
-    const Picture p = grab();
-    EXPECT_EQ(colour_at(p, 540, 203), 0);   // the arrow's black tip
-    EXPECT_EQ(colour_at(p, 541, 204), 15);  // its white inside
-    EXPECT_EQ(colour_at(p, 541, 213), 15);
+    expect_screen(simulate(default_settings, "mouse 540 203\n").run);
+    test::PointerLook look = test::PointerLook::other;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((look = test::pointer_look(test::pointer_image(*x_), scale)) !=
+               test::PointerLook::arrow &&
+           std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(look, test::PointerLook::arrow);
 
     input_->click(1);
-    expect_screen(simulate(default_settings, "click 540 203\nwait 200\n").run, arrow);
+    expect_screen(simulate(default_settings, "click 540 203\nwait 200\n").run);
 
     ASSERT_TRUE(test::request_close(*x_, window_));
     EXPECT_EQ(game_->wait_exit(10'000), 0);

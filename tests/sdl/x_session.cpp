@@ -1,6 +1,7 @@
 #include "x_session.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,8 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+
+#include "platform/pointer_arrow.h"
 
 namespace pelzak::test {
 
@@ -235,6 +239,56 @@ bool grab_window(const VirtualDisplay& x, const std::string& window, const std::
     picture.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),
                        ppm.begin() + static_cast<std::ptrdiff_t>(start + size));
     return true;
+}
+
+PointerImage pointer_image(const VirtualDisplay& x) {
+    PointerImage image;
+    Display* display = XOpenDisplay(x.name().c_str());
+    if (display == nullptr) return image;
+    int event_base = 0;
+    int error_base = 0;
+    XFixesCursorImage* cursor = XFixesQueryExtension(display, &event_base, &error_base) != 0
+                                    ? XFixesGetCursorImage(display)
+                                    : nullptr;
+    if (cursor != nullptr) {
+        image.read = true;
+        image.x = cursor->x;
+        image.y = cursor->y;
+        image.hot_x = cursor->xhot;
+        image.hot_y = cursor->yhot;
+        image.width = cursor->width;
+        image.height = cursor->height;
+        // Each pixel in an unsigned long, ARGB in its low 32 bits.
+        const std::size_t count = static_cast<std::size_t>(cursor->width) * cursor->height;
+        image.argb.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            image.argb.push_back(static_cast<std::uint32_t>(cursor->pixels[i]));
+        XFree(cursor);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+PointerLook pointer_look(const PointerImage& image, int scale) {
+    const bool clear = std::all_of(image.argb.begin(), image.argb.end(),
+                                   [](std::uint32_t p) { return (p >> 24U) == 0; });
+    if (image.read && clear) return PointerLook::nothing;
+    const int side = arrow_size * scale;
+    if (!image.read || image.width != side || image.height != side || image.hot_x != 0 ||
+        image.hot_y != 0)
+        return PointerLook::other;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const ArrowPixel a =
+                arrow_pixels()[static_cast<std::size_t>((y / scale) * arrow_size + x / scale)];
+            const std::uint32_t want = a == ArrowPixel::black   ? 0xFF000000U
+                                       : a == ArrowPixel::white ? 0xFFFFFFFFU
+                                                                : 0U;
+            if (image.argb[static_cast<std::size_t>(y) * side + x] != want)
+                return PointerLook::other;
+        }
+    }
+    return PointerLook::arrow;
 }
 
 bool request_close(const VirtualDisplay& x, const std::string& window) {

@@ -94,6 +94,25 @@ std::string game_window(const VirtualDisplay& x);
 bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,
                  Picture& picture);
 
+// The X pointer as the server shows it now (XFixes): its place on the screen, its hot spot and
+// its image, row by row, as ARGB; read is false where it could not be read.
+struct PointerImage {
+    bool read = false;
+    int x = 0;
+    int y = 0;
+    int hot_x = 0;
+    int hot_y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+PointerImage pointer_image(const VirtualDisplay& x);
+
+// What an X pointer's image shows: the mouse driver's arrow with each pixel a square of scale ×
+// scale, its tip the hot spot; nothing at all (every pixel clear); or something else.
+enum class PointerLook { arrow, nothing, other };
+PointerLook pointer_look(const PointerImage& image, int scale);
+
 // Sends the window the window manager's close request, as its close button does.
 bool request_close(const VirtualDisplay& x, const std::string& window);
 

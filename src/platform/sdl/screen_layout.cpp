@@ -16,15 +16,19 @@ ScreenLayout fit_screen(int drawable_w, int drawable_h) {
     return layout;
 }
 
-void ScreenLayout::surface_point(int x, int y, int& surface_x, int& surface_y) const {
+bool ScreenLayout::surface_point(int x, int y, int& surface_x, int& surface_y) const {
+    bool on_frame = true;
     // Floor division, so that points left of or above the frame clamp to 0.
-    auto to_surface = [this](int v, int origin, int limit) {
+    auto to_surface = [this, &on_frame](int v, int origin, int limit) {
         const int offset = v - origin;
         const int pixel = offset >= 0 ? offset / scale : -1;
-        return std::clamp(pixel, 0, limit - 1);
+        const int clamped = std::clamp(pixel, 0, limit - 1);
+        if (clamped != pixel) on_frame = false;
+        return clamped;
     };
     surface_x = to_surface(x, frame.x, screen_width);
     surface_y = to_surface(y, frame.y, screen_height);
+    return on_frame;
 }
 
 int first_window_scale(int usable_w, int usable_h) {

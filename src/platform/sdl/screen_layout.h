@@ -13,8 +13,9 @@ struct ScreenLayout {
     int scale = 1;
     Rect frame;  // the surface's place in the window's drawable area, in pixels
 
-    // The surface pixel under a point of the drawable area, clamped to 0–639 and 0–479.
-    void surface_point(int x, int y, int& surface_x, int& surface_y) const;
+    // The surface pixel under a point of the drawable area, clamped to 0–639 and 0–479; false
+    // where the point is off the frame (on a border, or outside the area) and was clamped.
+    bool surface_point(int x, int y, int& surface_x, int& surface_y) const;
 };
 
 // The layout for a drawable area of this size, in pixels (at least a factor of 1, cut off at the

@@ -8,6 +8,7 @@
 
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
+#include "platform/sdl/arrow_cursor.h"
 #include "platform/sdl/sdl_subsystems.h"
 
 namespace pelzak::sdl {
@@ -250,7 +251,7 @@ void SdlHost::handle(const SDL_Event& event) {
 void SdlHost::move_pointer(int window_x, int window_y) {
     int x = 0;
     int y = 0;
-    video_->surface_point(window_x, window_y, x, y);
+    pointer_on_picture_ = video_->surface_point(window_x, window_y, x, y);
     input_.move_pointer(x, y);
 }
 
@@ -260,12 +261,19 @@ void SdlHost::set_button(std::uint8_t button, bool down) {
     if (button == SDL_BUTTON_MIDDLE) input_.set_button(button_bit_middle, down);
 }
 
-bool SdlHost::screen_changed() const {
+ArrowShown SdlHost::arrow_wanted() const {
     const PointerView p = input_.pointer_view(*screen_);
-    const bool pointer_moved = p.visible != shown_pointer_.visible ||
-                               (p.visible && (p.x != shown_pointer_.x || p.y != shown_pointer_.y));
+    if (!p.visible) return {};
+    // Where the system's pointer stands in, a move of it changes nothing in the frame.
+    if (video_->arrow_cursor_ready() &&
+        cursor_stands_in(p, screen_->pointer_at_player, pointer_on_picture_))
+        return {PointerView{}, true};
+    return {p, false};
+}
+
+bool SdlHost::screen_changed() const {
     return window_dirty_ || !shown_anything_ || screen_->generation != shown_generation_ ||
-           pointer_moved;
+           arrow_wanted() != shown_arrow_;
 }
 
 void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
@@ -273,12 +281,12 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     if (now - last_present_us_ < frame_spacing_us_) return;  // about one frame a refresh
     if (now + present_cost_us_ > deadline_us) return;        // the wait keeps its length
     const PointerView pointer = input_.pointer_view(*screen_);
-    video_->present(*screen_, pointer, window_dirty_ || !shown_anything_);
+    shown_arrow_ = video_->present(*screen_, pointer, arrow_wanted().system_pointer,
+                                   window_dirty_ || !shown_anything_);
     const std::int64_t done = clock_.now_us();
     present_cost_us_ = done - now;
     last_present_us_ = now;
     shown_generation_ = screen_->generation;
-    shown_pointer_ = pointer;
     shown_anything_ = true;
     window_dirty_ = false;
     ++frames_presented_;

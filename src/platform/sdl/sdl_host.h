@@ -81,6 +81,8 @@ class SdlHost final : public HostKit {
     // when the frame would run past deadline_us.
     void present_if_due(std::int64_t now, std::int64_t deadline_us);
     bool screen_changed() const;
+    // How the next frame should show the arrow, as the video would show it now.
+    ArrowShown arrow_wanted() const;
     // When a frame held back for the refresh may be presented; INT64_MAX when none waits.
     std::int64_t present_due(std::int64_t now, std::int64_t deadline_us) const;
 
@@ -109,7 +111,9 @@ class SdlHost final : public HostKit {
     bool window_dirty_ = true;  // exposed, resized: the frame must be drawn again
     std::uint64_t shown_generation_ = 0;
     bool shown_anything_ = false;
-    PointerView shown_pointer_;
+    ArrowShown shown_arrow_;
+    bool pointer_on_picture_ =
+        false;  // the player's last move was over the picture, off its borders
     std::int64_t last_present_us_ = -1'000'000;
     std::int64_t present_cost_us_ = 0;
     std::int64_t frame_spacing_us_ = 15'000;  // the least time from one frame to the next

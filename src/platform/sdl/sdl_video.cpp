@@ -95,6 +95,7 @@ bool SdlVideo::create(const WindowPlacement& start) {
 }
 
 SdlVideo::~SdlVideo() {
+    cursor_.free();
     if (x_gc_ != nullptr) XFreeGC(static_cast<Display*>(x_display_), static_cast<GC>(x_gc_));
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -132,6 +133,7 @@ bool SdlVideo::take_surface(bool& whole) {
         }
     }
     layout_ = fit_screen(shown_w, shown_h);
+    cursor_.make(layout_.scale);
     if (same && shadow_ == nullptr) return true;
     const SDL_PixelFormat& f = *surface->format;
     const ScreenLayout& l = layout_;
@@ -155,12 +157,24 @@ bool SdlVideo::take_surface(bool& whole) {
     return true;
 }
 
-void SdlVideo::present(const Screen& screen, PointerView pointer, bool whole) {
-    if (!take_surface(whole)) return;
+ArrowShown SdlVideo::present(const Screen& screen, PointerView pointer, bool system_pointer,
+                             bool whole) {
+    const bool surface = take_surface(whole);  // the arrow's shape is made for its factor
+    ArrowShown shown{pointer, system_pointer && cursor_.ready()};
+    if (shown.system_pointer || !pointer.visible) shown.drawn = PointerView{};
+    if (!surface) return shown;
 
     if (whole) compositor_->forget();
-    const ChangedRects areas = compositor_->changes(screen, pointer);
-    if (areas.empty()) return;
+    const ChangedRects areas = compositor_->changes(screen, shown.drawn);
+    if (!areas.empty()) send(screen, shown.drawn, areas, whole);
+    // After the frame that took the drawn arrow away, or before the one that draws it: for a
+    // moment the arrow may be missing, never shown twice.
+    cursor_.show(shown.system_pointer);
+    return shown;
+}
+
+void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRects& areas,
+                    bool whole) {
     const ScreenLayout& l = layout_;
     const int s = l.scale;
     SDL_Surface* target = shadow_ != nullptr ? shadow_ : surface_;
@@ -280,7 +294,7 @@ void SdlVideo::flush() const {
     if (x_display_ != nullptr) XFlush(static_cast<Display*>(x_display_));
 }
 
-void SdlVideo::surface_point(int window_x, int window_y, int& x, int& y) const {
+bool SdlVideo::surface_point(int window_x, int window_y, int& x, int& y) const {
     // Window units and drawable pixels differ on high-DPI displays.
     int window_w = 0;
     int window_h = 0;
@@ -293,7 +307,7 @@ void SdlVideo::surface_point(int window_x, int window_y, int& x, int& y) const {
     // The last whole frame's layout while the window is the size it was drawn for (it knows
     // where X really shows the frame); a window resized since maps as it will be drawn.
     const bool drawn_for = pixels_w == surface_w_ && pixels_h == surface_h_;
-    (drawn_for ? layout_ : fit_screen(pixels_w, pixels_h)).surface_point(px, py, x, y);
+    return (drawn_for ? layout_ : fit_screen(pixels_w, pixels_h)).surface_point(px, py, x, y);
 }
 
 std::int64_t SdlVideo::refresh_us() const {

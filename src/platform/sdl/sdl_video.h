@@ -1,6 +1,7 @@
 // The game's window: the 640 × 480 framebuffer in the 16 colours, scaled by a whole factor and
-// centred, with the mouse driver's arrow drawn over it. The picture is drawn straight into the
-// window's own surface, and a frame sends the window system only the rectangles that changed.
+// centred, with the mouse driver's arrow over it: drawn into the picture, or the system's pointer
+// in its shape. The picture is drawn straight into the window's own surface, and a frame sends
+// the window system only the rectangles that changed.
 #pragma once
 
 #include <SDL_surface.h>
@@ -13,6 +14,7 @@
 
 #include "platform/frame_compositor.h"
 #include "platform/host.h"
+#include "platform/sdl/arrow_cursor.h"
 #include "platform/sdl/screen_layout.h"
 
 namespace pelzak::sdl {
@@ -23,6 +25,14 @@ namespace pelzak::sdl {
 std::string display_drivers();
 
 using PointerView = pelzak::PointerView;
+
+// How a frame shows the driver's arrow: drawn into the picture (drawn), or by the system's pointer
+// in the arrow's shape, where the player points (drawn then hidden). A hidden view is all zeros.
+struct ArrowShown {
+    PointerView drawn;
+    bool system_pointer = false;
+    bool operator==(const ArrowShown&) const = default;
+};
 
 // Where the window is and how big, in the window system's units, and whether it fills the
 // screen. The size and position are the window's own, kept while it is in full screen.
@@ -44,8 +54,11 @@ class SdlVideo {
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     // Shows the screen with the pointer: only what changed since the last frame, or all of the
-    // window (the borders too) when whole is true or the window's surface is new.
-    void present(const Screen& screen, PointerView pointer, bool whole);
+    // window (the borders too) when whole is true or the window's surface is new. The system's
+    // pointer stands in for the arrow where system_pointer asks for it and the window system has
+    // the arrow's shape (arrow_cursor_ready). Returns how the arrow is shown now.
+    ArrowShown present(const Screen& screen, PointerView pointer, bool system_pointer, bool whole);
+    bool arrow_cursor_ready() const { return cursor_.ready(); }
     void toggle_fullscreen();
     void raise();
     // Whether the window system's focus changes reach the program only when SDL is asked for
@@ -54,8 +67,9 @@ class SdlVideo {
     // Called on every window event: keeps the window's own size and position.
     void window_changed();
     WindowPlacement placement();
-    // The surface pixel under a point of the window, given in the window system's units.
-    void surface_point(int window_x, int window_y, int& x, int& y) const;
+    // The surface pixel under a point of the window, given in the window system's units; false
+    // where the point is off the picture (on a border) and was clamped to its edge.
+    bool surface_point(int window_x, int window_y, int& x, int& y) const;
     // One refresh of the window's display, in microseconds (60 Hz where it cannot be told).
     std::int64_t refresh_us() const;
 
@@ -63,6 +77,8 @@ class SdlVideo {
     SdlVideo() = default;
     bool create(const WindowPlacement& start);
     void flush() const;
+    // Draws the areas of the screen with the arrow drawn as pointer has it, and sends them.
+    void send(const Screen& screen, PointerView pointer, const ChangedRects& areas, bool whole);
     // The surface that the picture is drawn into, made again when the window's changed.
     bool take_surface(bool& whole);
     // Sends the rectangles of the window's surface to the X server in the requests themselves,
@@ -88,6 +104,7 @@ class SdlVideo {
     // here at the window's scale and copied over.
     SDL_Surface* shadow_ = nullptr;
     std::optional<FrameCompositor> compositor_;
+    ArrowCursor cursor_;  // made for the layout's factor
 };
 
 }  // namespace pelzak::sdl
