@@ -17,7 +17,7 @@ bool cursor_stands_in(PointerView pointer, bool at_player, bool on_picture) {
 }
 
 bool ArrowCursor::make(int scale) {
-    if (scale == scale_) return ready();
+    if (scale == scale_) return cursor_ != nullptr;
     const int side = arrow_size * scale;
     SDL_Surface* image =
         SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -51,7 +51,8 @@ bool ArrowCursor::make(int scale) {
     if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
     cursor_ = made;
     scale_ = scale;
-    return ready();
+    failed_ = made == nullptr;
+    return !failed_;
 }
 
 void ArrowCursor::show(bool shown) {

@@ -22,10 +22,12 @@ class ArrowCursor {
     ArrowCursor(const ArrowCursor&) = delete;
     ArrowCursor& operator=(const ArrowCursor&) = delete;
 
-    // The arrow with every surface pixel a square of scale × scale, made again only when the
-    // factor changed; false where the window system takes no such pointer.
+    // The arrow with every surface pixel a square of scale × scale, made the first time it is
+    // needed and again only when the factor changed; false where the window system takes no
+    // such pointer.
     bool make(int scale);
-    bool ready() const { return cursor_ != nullptr; }
+    // Whether make may give one: false once the window system took none.
+    bool usable() const { return !failed_; }
     // The arrow as the window's pointer, or no pointer over the window at all, where that changed.
     void show(bool shown);
     // Gives the cursor back to SDL, before its video part stops.
@@ -34,6 +36,7 @@ class ArrowCursor {
   private:
     SDL_Cursor* cursor_ = nullptr;
     int scale_ = 0;
+    bool failed_ = false;
     bool shown_ = false;  // the window starts with the system's pointer hidden
 };
 

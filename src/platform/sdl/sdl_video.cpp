@@ -133,7 +133,6 @@ bool SdlVideo::take_surface(bool& whole) {
         }
     }
     layout_ = fit_screen(shown_w, shown_h);
-    cursor_.make(layout_.scale);
     if (same && shadow_ == nullptr) return true;
     const SDL_PixelFormat& f = *surface->format;
     const ScreenLayout& l = layout_;
@@ -159,8 +158,9 @@ bool SdlVideo::take_surface(bool& whole) {
 
 ArrowShown SdlVideo::present(const Screen& screen, PointerView pointer, bool system_pointer,
                              bool whole) {
-    const bool surface = take_surface(whole);  // the arrow's shape is made for its factor
-    ArrowShown shown{pointer, system_pointer && cursor_.ready()};
+    const bool surface = take_surface(whole);
+    // The arrow's shape is made when it is first asked for: never before the first frame.
+    ArrowShown shown{pointer, system_pointer && surface && cursor_.make(layout_.scale)};
     if (shown.system_pointer || !pointer.visible) shown.drawn = PointerView{};
     if (!surface) return shown;
 

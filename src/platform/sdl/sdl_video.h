@@ -56,9 +56,9 @@ class SdlVideo {
     // Shows the screen with the pointer: only what changed since the last frame, or all of the
     // window (the borders too) when whole is true or the window's surface is new. The system's
     // pointer stands in for the arrow where system_pointer asks for it and the window system has
-    // the arrow's shape (arrow_cursor_ready). Returns how the arrow is shown now.
+    // the arrow's shape (arrow_cursor_usable). Returns how the arrow is shown now.
     ArrowShown present(const Screen& screen, PointerView pointer, bool system_pointer, bool whole);
-    bool arrow_cursor_ready() const { return cursor_.ready(); }
+    bool arrow_cursor_usable() const { return cursor_.usable(); }
     void toggle_fullscreen();
     void raise();
     // Whether the window system's focus changes reach the program only when SDL is asked for
