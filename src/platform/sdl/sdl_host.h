@@ -112,8 +112,8 @@ class SdlHost final : public HostKit {
     std::uint64_t shown_generation_ = 0;
     bool shown_anything_ = false;
     ArrowShown shown_arrow_;
-    bool pointer_on_picture_ =
-        false;  // the player's last move was over the picture, off its borders
+    // The player's last move was over the picture, off its borders.
+    bool pointer_on_picture_ = false;
     std::int64_t last_present_us_ = -1'000'000;
     std::int64_t present_cost_us_ = 0;
     std::int64_t frame_spacing_us_ = 15'000;  // the least time from one frame to the next
