@@ -33,13 +33,17 @@ function audioTap() {
   if (!Native) return;
   // Frames that the engine never gave the recorder, or gave it with no input at all, are sent as
   // unheard [from, to) ranges: what they held is not known, which is not the same as silence.
+  // Each call is the quantum after the one before: now and then, under load, Chromium numbers
+  // two quanta alike (currentFrame) and the one after them two ahead, and the recorder numbers
+  // the second as the next.
   const recorder = `registerProcessor('pelzak-test-tap', class extends AudioWorkletProcessor {
     process(inputs) {
       const input = inputs[0] && inputs[0][0];
-      if (this.next !== undefined && currentFrame > this.next) this.lost(this.next, currentFrame);
-      this.next = currentFrame + 128;
+      const frame = this.next === undefined ? currentFrame : Math.max(currentFrame, this.next);
+      if (this.next !== undefined && frame > this.next) this.lost(this.next, frame);
+      this.next = frame + 128;
       if (!input) {
-        this.lost(currentFrame, this.next);
+        this.lost(frame, this.next);
         return true;
       }
       if (this.lostFrom !== undefined) {
@@ -47,7 +51,7 @@ function audioTap() {
         this.lostFrom = undefined;
       }
       if (input.some((s) => s !== 0)) {
-        this.port.postMessage({ frame: currentFrame, samples: input.slice() });
+        this.port.postMessage({ frame, samples: input.slice() });
       }
       return true;
     }
