@@ -215,7 +215,6 @@ void paint_text(int left, int top, std::string_view text, int size, std::uint8_t
         }
         left += 8 * size;
     }
-    changed();
 }
 
 void paint(const DrawCall& call, std::string_view text) {
@@ -224,19 +223,18 @@ void paint(const DrawCall& call, std::string_view text) {
     switch (call.kind()) {
         case DrawCall::Kind::line:
             draw_line(x1, y1, x2, y2, c);
-            changed();
             break;
         case DrawCall::Kind::rectangle:
             draw_line(x1, y1, x2, y1, c);
             draw_line(x2, y1, x2, y2, c);
             draw_line(x1, y2, x2, y2, c);
             draw_line(x1, y1, x1, y2, c);
-            changed();
             break;
         case DrawCall::Kind::text:
             paint_text(x1, y1, text, call.text_size(), c);
             break;
     }
+    changed();
 }
 
 RepeatedDrawing repeats;

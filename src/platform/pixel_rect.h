@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace pelzak {
 
@@ -34,12 +33,6 @@ inline PixelRect on_screen(PixelRect r) {
     const int y1 = std::clamp(r.y + r.h, 0, screen_height);
     if (r.empty() || x1 <= x0 || y1 <= y0) return PixelRect{};
     return PixelRect{x0, y0, x1 - x0, y1 - y0};
-}
-
-// The rectangle from corner to corner, both included, in either order.
-inline PixelRect between(int x1, int y1, int x2, int y2) {
-    return PixelRect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1,
-                     std::abs(y2 - y1) + 1};
 }
 
 }  // namespace pelzak

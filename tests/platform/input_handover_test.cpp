@@ -12,20 +12,13 @@ namespace {
 // What the player did at one instant, in a few letters: "b1" the button mask became 1, "m7,8"
 // the pointer moved to (7, 8), "k13" a key with code 13.
 InputEvent event_of(const std::string& word) {
-    InputEvent e;
-    if (word[0] == 'b') {
-        e.kind = InputEvent::Kind::buttons;
-        e.buttons = static_cast<std::uint8_t>(std::stoi(word.substr(1)));
-    } else if (word[0] == 'm') {
-        e.kind = InputEvent::Kind::pointer;
+    if (word[0] == 'b') return buttons_event(static_cast<std::uint8_t>(std::stoi(word.substr(1))));
+    if (word[0] == 'm') {
         const std::size_t comma = word.find(',');
-        e.x = std::stoi(word.substr(1, comma - 1));
-        e.y = std::stoi(word.substr(comma + 1));
-    } else {
-        e.kind = InputEvent::Kind::key;
-        e.code = static_cast<std::uint8_t>(std::stoi(word.substr(1)));
+        return pointer_event(std::stoi(word.substr(1, comma - 1)),
+                             std::stoi(word.substr(comma + 1)));
     }
-    return e;
+    return key_event(static_cast<std::uint8_t>(std::stoi(word.substr(1))), 0);
 }
 
 // The player's events and the program's polls in the order they came: "?1" tests the buttons

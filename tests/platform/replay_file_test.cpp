@@ -12,24 +12,11 @@ Replay sample() {
     r.mouse = false;
     r.settings = std::string("[Dzwiek]\r\nTak\r\n\x00\xFF", 17);
     r.times = {ReplayTime{3, LocalTime{23, 59, 58, 99}}, ReplayTime{9, LocalTime{0, 0, 0, 1}}};
-    InputEvent key;
-    key.code = 0;
-    key.scan = 72;
-    InputEvent pointer;
-    pointer.kind = InputEvent::Kind::pointer;
-    pointer.x = -3;
-    pointer.y = 479;
-    InputEvent buttons;
-    buttons.kind = InputEvent::Kind::buttons;
-    buttons.buttons = 3;
-    InputEvent stop;
-    stop.kind = InputEvent::Kind::ctrl_break;
-    InputEvent close;
-    close.kind = InputEvent::Kind::close;
-    r.events = {
-        ReplayEvent{1, true, 257, 2100'000, key}, ReplayEvent{3, false, 0, 2100'123, pointer},
-        ReplayEvent{3, false, 0, 2100'123, buttons}, ReplayEvent{12, false, 0, 9'000'001, stop},
-        ReplayEvent{12, true, 0, 9'500'000, close}};
+    r.events = {ReplayEvent{1, true, 257, 2100'000, key_event(0, 72)},
+                ReplayEvent{3, false, 0, 2100'123, pointer_event(-3, 479)},
+                ReplayEvent{3, false, 0, 2100'123, buttons_event(3)},
+                ReplayEvent{12, false, 0, 9'000'001, ctrl_break_event()},
+                ReplayEvent{12, true, 0, 9'500'000, close_event()}};
     r.status = 255;
     return r;
 }
