@@ -21,6 +21,14 @@ xvfb_pid=$!
 read -r -t 20 -u "$ready" number
 export DISPLAY=:$number
 
+# game_folder DIR DRIVER_DIR: DIR as a game folder with DRIVER_DIR's driver file and the menu's
+# settings (sound on, level 5, no best score yet).
+game_folder() {
+    printf '[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\n\r\n0\r\n' \
+        >"$1/pelzak.ini"
+    cp "$2/EGAVGA.BGI" "$1/"
+}
+
 # pointer_over DRIVER_DIR PROGRAM TITLE: starts PROGRAM in a game folder with DRIVER_DIR's driver
 # file and its menu's settings, then moves the X pointer over its window (titled TITLE) for 10 s
 # by this build's present_figures, which prints the program's and the X server's CPU.
@@ -28,9 +36,7 @@ pointer_over() {
     local dir="$work/game"
     rm -rf "$dir"
     mkdir "$dir"
-    cp "$1/EGAVGA.BGI" "$dir/"
-    printf '[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\n\r\n0\r\n' \
-        >"$dir/pelzak.ini"
+    game_folder "$dir" "$1"
     (cd "$dir" && exec "$2" >/dev/null 2>&1) &
     game_pid=$!
     local window

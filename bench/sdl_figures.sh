@@ -18,8 +18,7 @@ first_frame=$build/bench/sdl_first_frame
 xvfb_screen=1700x1300x24  # room for Weston's 1500 × 1150 window
 . "$(dirname "$0")/private_xvfb.sh"
 
-printf '[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\n\r\n0\r\n' >"$work/pelzak.ini"
-cp "$build/EGAVGA.BGI" "$work/"
+game_folder "$work" "$build"
 export XDG_CONFIG_HOME=$work/config
 
 # CPU nanoseconds and context switches (each one a wake-up) of every thread of a process.

@@ -50,14 +50,9 @@ Expected simulate(const std::string& settings, const std::string& script) {
     return e;
 }
 
-struct Area {
-    int x = -1, y = -1, w = 0, h = 0;  // on the surface
-    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-};
-
-// Pixels of the picture that differ from the screen scaled up, outside the area left out; the
-// first one is described in where.
-int differences(const Picture& p, const Screen& screen, Area left_out, std::string& where) {
+// Pixels of the picture that differ from the screen scaled up; the first one is described in
+// where.
+int differences(const Picture& p, const Screen& screen, std::string& where) {
     if (p.width != screen_width * scale || p.height != screen_height * scale) {
         where = "window is " + std::to_string(p.width) + " x " + std::to_string(p.height);
         return screen_width * screen_height;
@@ -67,7 +62,6 @@ int differences(const Picture& p, const Screen& screen, Area left_out, std::stri
         for (int x = 0; x < p.width; ++x) {
             const int sx = x / scale;
             const int sy = y / scale;
-            if (left_out.contains(sx, sy)) continue;
             const Rgb want = palette[screen.pixels[sy * screen_width + sx]];
             const std::uint8_t* got = &p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3];
             if (got[0] == want.r && got[1] == want.g && got[2] == want.b) continue;
@@ -113,13 +107,13 @@ class Window : public ::testing::Test {
         return p;
     }
 
-    // Waits until the window shows the simulator's screen (outside left_out).
-    void expect_screen(const sim::SimRun& expected, Area left_out = {}) {
+    // Waits until the window shows the simulator's screen.
+    void expect_screen(const sim::SimRun& expected) {
         std::string where;
         int count = 0;
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         do {
-            count = differences(grab(), expected.screen, left_out, where);
+            count = differences(grab(), expected.screen, where);
             if (count == 0) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         } while (std::chrono::steady_clock::now() < give_up);
@@ -616,7 +610,7 @@ TEST_P(Replays, AGamePlayedInTheWindowReplaysExactlyOnTheSimulator) {
     ASSERT_EQ(o.status, 0) << o.message << "\n"
                            << dir_->read("replays/last.pzr") << game_->errors();
     std::string where;
-    EXPECT_EQ(differences(last, host.screen(), {}, where), 0) << where;
+    EXPECT_EQ(differences(last, host.screen(), where), 0) << where;
     EXPECT_EQ(elsewhere.read("pelzak.ini"), saved);
 }
 

@@ -252,8 +252,6 @@ PointerImage pointer_image(const VirtualDisplay& x) {
                                     : nullptr;
     if (cursor != nullptr) {
         image.read = true;
-        image.x = cursor->x;
-        image.y = cursor->y;
         image.hot_x = cursor->xhot;
         image.hot_y = cursor->yhot;
         image.width = cursor->width;

@@ -94,12 +94,10 @@ std::string game_window(const VirtualDisplay& x);
 bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,
                  Picture& picture);
 
-// The X pointer as the server shows it now (XFixes): its place on the screen, its hot spot and
-// its image, row by row, as ARGB; read is false where it could not be read.
+// The X pointer as the server shows it now (XFixes): its hot spot and its image, row by row, as
+// ARGB; read is false where it could not be read.
 struct PointerImage {
     bool read = false;
-    int x = 0;
-    int y = 0;
     int hot_x = 0;
     int hot_y = 0;
     int width = 0;

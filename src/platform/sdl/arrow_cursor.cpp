@@ -5,15 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/host.h"
+#include "platform/frame_compositor.h"
 #include "platform/palette.h"
 #include "platform/pointer_arrow.h"
 
 namespace pelzak::sdl {
 
 bool cursor_stands_in(PointerView pointer, bool at_player, bool on_picture) {
-    return pointer.visible && at_player && on_picture && pointer.x >= 0 && pointer.y >= 0 &&
-           pointer.x + arrow_size <= screen_width && pointer.y + arrow_size <= screen_height;
+    // arrow_box is the drawn arrow, cut at the surface's edges and empty while hidden.
+    return at_player && on_picture &&
+           arrow_box(pointer) == PixelRect{pointer.x, pointer.y, arrow_size, arrow_size};
 }
 
 bool ArrowCursor::make(int scale) {
@@ -51,8 +52,7 @@ bool ArrowCursor::make(int scale) {
     if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
     cursor_ = made;
     scale_ = scale;
-    failed_ = made == nullptr;
-    return !failed_;
+    return made != nullptr;
 }
 
 void ArrowCursor::show(bool shown) {

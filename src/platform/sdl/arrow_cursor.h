@@ -27,7 +27,7 @@ class ArrowCursor {
     // such pointer.
     bool make(int scale);
     // Whether make may give one: false once the window system took none.
-    bool usable() const { return !failed_; }
+    bool usable() const { return scale_ == 0 || cursor_ != nullptr; }
     // The arrow as the window's pointer, or no pointer over the window at all, where that changed.
     void show(bool shown);
     // Gives the cursor back to SDL, before its video part stops.
@@ -35,8 +35,7 @@ class ArrowCursor {
 
   private:
     SDL_Cursor* cursor_ = nullptr;
-    int scale_ = 0;
-    bool failed_ = false;
+    int scale_ = 0;       // the factor last made for, 0 while none was asked for
     bool shown_ = false;  // the window starts with the system's pointer hidden
 };
 

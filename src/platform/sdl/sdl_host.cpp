@@ -263,12 +263,9 @@ void SdlHost::set_button(std::uint8_t button, bool down) {
 
 ArrowShown SdlHost::arrow_wanted() const {
     const PointerView p = input_.pointer_view(*screen_);
-    if (!p.visible) return {};
     // Where the system's pointer stands in, a move of it changes nothing in the frame.
-    if (video_->arrow_cursor_usable() &&
-        cursor_stands_in(p, screen_->pointer_at_player, pointer_on_picture_))
-        return {PointerView{}, true};
-    return {p, false};
+    return arrow_shown(p, video_->arrow_cursor_usable() &&
+                              cursor_stands_in(p, screen_->pointer_at_player, pointer_on_picture_));
 }
 
 bool SdlHost::screen_changed() const {

@@ -160,8 +160,8 @@ ArrowShown SdlVideo::present(const Screen& screen, PointerView pointer, bool sys
                              bool whole) {
     const bool surface = take_surface(whole);
     // The arrow's shape is made when it is first asked for: never before the first frame.
-    ArrowShown shown{pointer, system_pointer && surface && cursor_.make(layout_.scale)};
-    if (shown.system_pointer || !pointer.visible) shown.drawn = PointerView{};
+    const ArrowShown shown =
+        arrow_shown(pointer, system_pointer && surface && cursor_.make(layout_.scale));
     if (!surface) return shown;
 
     if (whole) compositor_->forget();

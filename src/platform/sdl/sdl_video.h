@@ -34,6 +34,10 @@ struct ArrowShown {
     bool operator==(const ArrowShown&) const = default;
 };
 
+inline ArrowShown arrow_shown(PointerView pointer, bool system_pointer) {
+    return {system_pointer || !pointer.visible ? PointerView{} : pointer, system_pointer};
+}
+
 // Where the window is and how big, in the window system's units, and whether it fills the
 // screen. The size and position are the window's own, kept while it is in full screen.
 struct WindowPlacement {
