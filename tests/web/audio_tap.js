@@ -1,17 +1,16 @@
 'use strict';
-// What the page plays, as the page's test and its benchmark hear it: an init script that puts a
-// tap between the page's audio and the device, and reads it back.
+// What the page plays, as the page's test hears it: an init script that puts a tap between the
+// page's audio and the device, and reads it back.
 //
 // The tap is a bus in front of each AudioContext's destination, with a recording worklet on it:
 // every quantum with sound comes back to the page as { frame, samples }. Beside it the script
 // keeps each speaker call that the program made (its time and arguments), and the context's
-// output timestamps, which tie a frame to the moment it reaches the device. Pages of any build
-// have the same tap, since it needs nothing from the page but the AudioContext it makes.
+// output timestamps, which give the stream's clock against the page's. Pages of any build have
+// the same tap, since it needs nothing from the page but the AudioContext it makes.
 
 function audioTap() {
   const Native = window.AudioContext;
-  const tap = { ready: false, quanta: [], unheard: [], calls: [], stamps: [], rate: null,
-                latency: null };
+  const tap = { quanta: [], unheard: [], calls: [], stamps: [], rate: null };
   window.pelzakTap = tap;
   // The program's speaker calls, as the page hands them on.
   let module;
@@ -39,8 +38,9 @@ function audioTap() {
   const recorder = `registerProcessor('pelzak-test-tap', class extends AudioWorkletProcessor {
     process(inputs) {
       const input = inputs[0] && inputs[0][0];
-      const frame = this.next === undefined ? currentFrame : Math.max(currentFrame, this.next);
-      if (this.next !== undefined && frame > this.next) this.lost(this.next, frame);
+      const next = this.next ?? currentFrame;
+      const frame = Math.max(currentFrame, next);
+      if (frame > next) this.lost(next, frame);
       this.next = frame + 128;
       if (!input) {
         this.lost(frame, this.next);
@@ -79,35 +79,25 @@ function audioTap() {
           tap.stamps.push(this.getOutputTimestamp());
         };
         bus.connect(node).connect(super.destination);
-        tap.latency = { base: this.baseLatency, output: this.outputLatency };
-        tap.ready = true;
       });
     }
   };
 }
 
-// The tap's record, from the page: the calls, the sound's quanta, and each quantum's moment at
-// the device (performance.now's scale), from the output timestamp taken as it came back.
-// The clock: the stream's seconds per second of performance.now, from the first and the last
-// stamp. Waits first until the last speaker call is a while past, so that its sound has come back.
+// The tap's record, from the page: the calls, the sound's quanta, the frames not heard, and the
+// clock: the stream's seconds per second of performance.now, from the first and the last output
+// timestamp. Waits first until the last speaker call is a while past, so that its sound has come
+// back.
 function readTap(page) {
   return page.evaluate(async () => {
     const tap = window.pelzakTap;
     const last = tap.calls.length === 0 ? 0 : tap.calls[tap.calls.length - 1].ms;
     while (performance.now() < last + 500) await new Promise((resolve) => setTimeout(resolve, 50));
-    const quanta = tap.quanta.map((q, i) => {
-      const stamp = tap.stamps[i];
-      return {
-        frame: q.frame,
-        samples: Array.from(q.samples),
-        heardMs: stamp.performanceTime + (q.frame / tap.rate - stamp.contextTime) * 1000,
-      };
-    });
+    const quanta = tap.quanta.map((q) => ({ frame: q.frame, samples: Array.from(q.samples) }));
     const [first, end] = [tap.stamps[0], tap.stamps[tap.stamps.length - 1]];
     const clock = tap.stamps.length < 2 ? 1 : (end.contextTime - first.contextTime) * 1000 /
                                               (end.performanceTime - first.performanceTime);
-    return { calls: tap.calls, quanta, unheard: tap.unheard, rate: tap.rate, latency: tap.latency,
-             clock };
+    return { calls: tap.calls, quanta, unheard: tap.unheard, rate: tap.rate, clock };
   });
 }
 
@@ -117,9 +107,9 @@ function unheardIn(unheard, from, to) {
 }
 
 // The tones in a tap's quanta: runs of sound that a ramp's worth of heard silence ends (24
-// frames), each with its first frame, its moment at the device, its length in frames (up to its
-// last sound) and its frequency from the wave's sign changes over the frames heard. Frames the
-// tap never heard (unheard) neither end a tone nor count as its silence.
+// frames), each with its first frame, its length in frames (up to its last sound, ramp and all),
+// its frequency from the wave's sign changes over the frames heard, and its peak. Frames the tap
+// never heard (unheard) neither end a tone nor count as its silence.
 function tapTones({ quanta, rate, unheard = [] }) {
   const found = [];
   let tone = null;
@@ -129,14 +119,14 @@ function tapTones({ quanta, rate, unheard = [] }) {
       const frame = q.frame + i;
       const lost = tone === null ? 0 : unheardIn(unheard, tone.last + 1, frame);
       if (tone === null || frame - tone.last - lost > 24) {
-        tone = { start: frame, heardMs: q.heardMs + i * 1000 / rate, last: frame, changes: 0,
-                 sign: Math.sign(s), lost: 0 };
+        tone = { start: frame, last: frame, changes: 0, sign: Math.sign(s), lost: 0, peak: 0 };
         found.push(tone);
       } else if (lost > 0) {
         tone.lost += lost;
         tone.sign = Math.sign(s);  // no sign change is known across the frames not heard
       }
       tone.last = frame;
+      tone.peak = Math.max(tone.peak, Math.abs(s));
       if (Math.sign(s) !== tone.sign) {
         tone.changes++;
         tone.sign = Math.sign(s);
@@ -145,8 +135,8 @@ function tapTones({ quanta, rate, unheard = [] }) {
   }
   return found.map((t) => {
     const frames = t.last + 1 - t.start;
-    return { start: t.start, heardMs: t.heardMs, frames, ms: frames * 1000 / rate,
-             hz: t.changes / 2 / ((frames - t.lost) / rate) };
+    return { start: t.start, frames, ms: frames * 1000 / rate,
+             hz: t.changes / 2 / ((frames - t.lost) / rate), peak: t.peak };
   });
 }
 

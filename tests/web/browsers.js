@@ -99,8 +99,8 @@ async function firefoxEngine(executablePath) {
       'toolkit.telemetry.enabled': false, 'browser.shell.checkDefaultBrowser': false,
       // Sound may start from a synthesized key as from a real one.
       'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0,
-      // Firefox's stand-in for a sound device, which plays in real time where the machine has
-      // none, so that the page's audio runs as on a desktop.
+      // Firefox's stand-in for a sound device, always, whatever devices the machine has: it
+      // plays in real time, so that the page's audio runs as on a desktop.
       'media.cubeb.force_mock_context': true,
     },
   });

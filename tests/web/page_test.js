@@ -464,38 +464,45 @@ test('a best score typed in the name entry with AltGr and Backspace is kept over
   }
 }, ['cdp']);
 
-// The tones of a simulator's trace: each sound_on to the next sound_off, with its frequency as
-// the timer's divisor makes it.
-function traceTones(trace) {
+// The tones of the speaker's changes { ms, on, divisor }: each on to the next off, with its
+// frequency as the timer's divisor makes it.
+function pairTones(changes) {
   const found = [];
   let on = null;
-  for (const line of trace.split('\n')) {
-    const [ms, call, hz] = line.split(' ');
-    if (call === 'sound_on' && on === null) on = { ms: Number(ms), hz: 1193181 / Math.floor(1193181 / Number(hz)) };
-    if (call === 'sound_off' && on !== null) {
-      found.push({ startMs: on.ms, ms: Number(ms) - on.ms, hz: on.hz });
+  for (const c of changes) {
+    if (c.on && on === null) on = { ms: c.ms, hz: 1193181 / c.divisor };
+    if (!c.on && on !== null) {
+      found.push({ startMs: on.ms, ms: c.ms - on.ms, hz: on.hz });
       on = null;
     }
   }
   return found;
 }
 
-// The tones of the speaker's calls that the page got, as traceTones finds them in a trace.
-function callTones(calls) {
-  return traceTones(calls.map((c) => `${c.ms} ${c.on ? 'sound_on' : 'sound_off'} ${1193181 / c.divisor}`).join('\n'));
+// The tones of a simulator's trace, whose sound_on gives the frequency in Hz.
+function traceTones(trace) {
+  const changes = [];
+  for (const line of trace.split('\n')) {
+    const [ms, call, hz] = line.split(' ');
+    if (call === 'sound_on') changes.push({ ms: Number(ms), on: true, divisor: Math.floor(1193181 / Number(hz)) });
+    if (call === 'sound_off') changes.push({ ms: Number(ms), on: false, divisor: 0 });
+  }
+  return pairTones(changes);
 }
 
-// The stream's frames from the call at from to the call at to: the worklet keeps the page's
-// spacing within a run of changes less than a second apart, and starts a run when its first
-// change arrives, on the stream's own clock (clock: the stream's seconds per second of the
-// page's; Firefox's stand-in device runs a few per cent slow).
+// The stream's frames from the call at from to the call at to, and whether a new run starts
+// between them: the worklet keeps the page's spacing within a run of changes less than a second
+// apart, and starts a run when its first change arrives, on the stream's own clock (clock: the
+// stream's seconds per second of the page's; Firefox's stand-in device runs a few per cent slow).
 function streamFrames(calls, from, to, rate, clock) {
   let frames = 0;
+  let newRun = false;
   for (let k = from; k < to; k++) {
     const gap = calls[k + 1].ms - calls[k].ms;
+    newRun ||= gap >= 1000;
     frames += gap * rate / 1000 * (gap >= 1000 ? clock : 1);
   }
-  return frames;
+  return { frames, newRun };
 }
 
 // A tone's edge moves when its change reaches the audio thread later than its frame; a run's
@@ -553,7 +560,7 @@ test('the speaker through the page\'s synthesizer: a game\'s tones at their pitc
       }
       expectEqual(tap.rate, 48000, 'the sound\'s rate');
       expect(want.length > held + 2, `the simulator's game has tones: ${JSON.stringify(want)}`);
-      const made = callTones(tap.calls);
+      const made = pairTones(tap.calls);
       expectEqual(JSON.stringify(made.map((t) => t.hz)), JSON.stringify(want.map((t) => t.hz)),
                   'the pitches of the tones the page was asked for');
       // Any sound besides the tones, between them or after the last, would be a tone of its own.
@@ -566,9 +573,8 @@ test('the speaker through the page\'s synthesizer: a game\'s tones at their pitc
         // The first tone after the held ones sounds when it comes, after them.
         if (i === 0 || i === held) return;
         const [from, to] = [onCalls[i - 1], onCalls[i]];
-        const newRun = tap.calls.slice(from, to).some((c, k) => tap.calls[from + k + 1].ms - c.ms >= 1000);
-        expectNear((got[i].start - got[i - 1].start) * 1000 / tap.rate,
-                   streamFrames(tap.calls, from, to, tap.rate, tap.clock) * 1000 / tap.rate,
+        const { frames, newRun } = streamFrames(tap.calls, from, to, tap.rate, tap.clock);
+        expectNear((got[i].start - got[i - 1].start) * 1000 / tap.rate, frames * 1000 / tap.rate,
                    newRun ? runStartMsTolerance + runStartClockStray * (tap.calls[to].ms - tap.calls[from].ms)
                           : toneMsTolerance,
                    `${what}: tone ${i}'s start after tone ${i - 1}'s, in ms`);
@@ -616,7 +622,7 @@ test('the page\'s worklet and synthesizer in the engine, rendered offline: two t
       await new Promise((resolve) => setTimeout(resolve, 300));
       return Array.from((await context.startRendering()).getChannelData(0));
     }, made);
-    const got = tapTones({ quanta: [{ frame: 0, samples, heardMs: 0 }], rate: 48000 });
+    const got = tapTones({ quanta: [{ frame: 0, samples }], rate: 48000 });
     expectEqual(got.length, 2, `tones rendered (${JSON.stringify(got)})`);
     [[50, 1193181 / 198], [100, 1193181 / 298]].forEach(([ms, hz], i) => {
       expectNear(got[i].hz, hz, hz * 0.005, `tone ${i}'s frequency`);

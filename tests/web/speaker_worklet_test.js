@@ -12,6 +12,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const vm = require('vm');
+const { tapTones } = require('./audio_tap');
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -69,31 +70,8 @@ function play(messages, end) {
   return samples;
 }
 
-// The tones in samples: runs of sound that at least a ramp's worth of silence ends, each with its
-// first frame, its length in frames (up to its last sound, ramp and all), its frequency from the
-// wave's sign changes, and its peak.
-function tones(samples) {
-  const found = [];
-  let i = 0;
-  while (i < samples.length) {
-    if (samples[i] === 0) { i++; continue; }
-    let last = i;
-    let j = i;
-    let changes = 0;
-    let peak = 0;
-    let sign = Math.sign(samples[i]);
-    for (; j < samples.length && j - last <= 24; j++) {
-      if (samples[j] === 0) continue;
-      last = j;
-      peak = Math.max(peak, Math.abs(samples[j]));
-      if (Math.sign(samples[j]) !== sign) { changes++; sign = Math.sign(samples[j]); }
-    }
-    const frames = last + 1 - i;
-    found.push({ start: i, frames, hz: changes / 2 / (frames / rate), peak });
-    i = last + 1;
-  }
-  return found;
-}
+// The tones in samples, as the page test's tap finds them in what the page played.
+const tones = (samples) => tapTones({ quanta: [{ frame: 0, samples }], rate });
 
 class Failure extends Error {}
 function expect(condition, message) {
