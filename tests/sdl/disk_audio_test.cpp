@@ -153,5 +153,47 @@ TEST_F(DiskAudio, DeviceNotStartedYetOpensForTheFirstTone) {
     expect_whole_tone_on_time();
 }
 
+// A key on the closed device (the one that starts a game, say) opens it, and the device stays
+// open through the silence after the key for the tone it may lead to: the tone plays whole on
+// the device that is already open. Input counts as sound for the silence, no longer: the
+// device closes again after it.
+TEST_F(DiskAudio, KeyOpensTheClosedDeviceAndKeepsItForTheTone) {
+    AudioChoice choice;
+    choice.close_after_silence_us = 300'000;
+    SdlAudio audio(clock, choice);
+    audio.wait_until_open();
+    ASSERT_TRUE(audio.has_device());
+    const auto wait_while = [&](bool open, std::int64_t most_us) {
+        const auto give_up = clock.now_us() + most_us;
+        while (audio.has_device() == open && clock.now_us() < give_up)
+            clock.sleep_until(clock.now_us() + 5'000);
+    };
+    wait_while(true, 5'000'000);
+    ASSERT_FALSE(audio.has_device()) << "the device stayed open through the silence";
+
+    const std::int64_t key_us = clock.now_us();
+    audio.input_came();
+    wait_while(false, 1'000'000);
+    ASSERT_TRUE(audio.has_device()) << "the key did not open the device";
+    clock.sleep_until(key_us + 150'000);
+    ASSERT_TRUE(audio.has_device()) << "the device closed before the key's tone could come";
+    on_us = clock.now_us();
+    audio.speaker(true, 198);
+    clock.sleep_until(on_us + 50'000);
+    off_us = clock.now_us();
+    audio.speaker(false, 0);
+    clock.sleep_until(off_us + 60'000);
+    EXPECT_TRUE(audio.has_device());
+
+    const std::vector<std::int16_t> s = read_samples(file);
+    const auto [first, last] = sounding(s);
+    ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
+    const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
+    EXPECT_NEAR(length_ms, (off_us - on_us) / 1000.0, 1.0);
+
+    wait_while(true, 5'000'000);
+    EXPECT_FALSE(audio.has_device()) << "the device stayed open after the silence";
+}
+
 }  // namespace
 }  // namespace pelzak::sdl

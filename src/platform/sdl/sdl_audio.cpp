@@ -97,14 +97,19 @@ void SdlAudio::run_device() {
             while (!ending_ && !quiet_noted_.load())
                 state_changed_.wait_for(lock, std::chrono::milliseconds(250));
             if (ending_) break;
-            quiet_noted_.store(false);
-            // Input or a change came after the callback looked: the device stays.
-            if (woken_ || !stream_.hold_if_silent()) continue;
+            // Input or a change came after the callback looked: the device stays. Input stores
+            // its time before it looks at the note, and the note is cleared only after the
+            // device is marked closed, so input either is seen here or wakes the thread.
+            if (woken_ || input_within(close_after_silence_us_) || !stream_.hold_if_silent()) {
+                quiet_noted_.store(false);
+                continue;
+            }
             // Closed under the lock, so that nobody pauses the device meanwhile; its callback
             // takes no lock of this thread's.
             SDL_CloseAudioDevice(device);
             device = 0;
             device_.store(0);
+            quiet_noted_.store(false);
             stream_.restart();
         }
         // Closed: until input or a speaker change.
@@ -121,6 +126,18 @@ void SdlAudio::run_device() {
     lock.unlock();
     if (device != 0) SDL_CloseAudioDevice(device);
     device_.store(0);
+}
+
+void SdlAudio::input_came() {
+    last_input_us_.store(clock_.now_us());
+    wake_if_closing();
+}
+
+void SdlAudio::wake_if_closing() {
+    // An open device that the callback has not found silent needs no word: the callback sees
+    // the input's time, or the stream its change, when it next looks.
+    if (device_.load() != 0 && !quiet_noted_.load()) return;
+    wake();
 }
 
 void SdlAudio::wake() {
@@ -167,7 +184,7 @@ void SdlAudio::speaker(bool on, std::uint16_t divisor) {
         start();
     }
     stream_.speaker(on, divisor);
-    wake();
+    wake_if_closing();
 }
 
 void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
@@ -179,7 +196,8 @@ void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
         for (int i = 0; i < count; ++i)
             samples[i] = static_cast<std::int16_t>(samples[i] * audio.volume_percent_ / 100);
     }
-    if (!audio.quiet_noted_.load() && audio.stream_.quiet_for(audio.close_after_silence_us_)) {
+    if (!audio.quiet_noted_.load() && audio.stream_.quiet_for(audio.close_after_silence_us_) &&
+        !audio.input_within(audio.close_after_silence_us_)) {
         audio.quiet_noted_.store(true);
         audio.state_changed_.notify_all();
     }

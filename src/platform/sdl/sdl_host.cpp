@@ -138,9 +138,7 @@ bool SdlHost::pump() {
         options_.pause_when_away = false;
         set_away(false, false);
     }
-    if (input_.size() == before) return false;
-    audio_.input_came();  // a tone may follow the input: the sound device gets ready
-    return true;
+    return input_.size() != before;
 }
 
 void SdlHost::set_away(bool focus_lost, bool minimized) {
@@ -191,6 +189,9 @@ void SdlHost::handle(const SDL_Event& event) {
             keys_.feed(event, out);
             for (const InputEvent& e : out.events)
                 input_.push(e);
+            // A key or a button may lead to a tone: a closed sound device gets ready. A move of
+            // the pointer never does.
+            if (!out.events.empty()) audio_.input_came();
             if (out.toggle_fullscreen) video_->toggle_fullscreen();
             break;
         }
@@ -202,6 +203,7 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             move_pointer(event.button.x, event.button.y);
             set_button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+            audio_.input_came();
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -336,12 +338,10 @@ void SdlHost::block_until(std::int64_t time_us) {
             return;
         }
     }
-    const std::size_t before = input_.size();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) handle(event);
-    // What came is handed over at the next pump, at once; a tone may follow it.
+    // What came is handed over at the next pump, at once.
     last_pump_us_ = -1'000'000;
-    if (input_.size() != before) audio_.input_came();
 }
 
 void SdlHost::wait_until(std::int64_t deadline_us) {
