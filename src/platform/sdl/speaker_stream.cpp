@@ -117,8 +117,20 @@ void SpeakerStream::fill(std::int16_t* samples, int count) {
             if (follow_device_) {
                 follow(callback_us);
             } else if (callback_us - expected_us_ > stall_us) {
-                // A device without a clock of its own: only a stall moves the stream's time.
                 expected_us_ = callback_us;
+            } else if (callback_us > expected_us_ && synth_.silent()) {
+                // A device without a clock of its own asks when it likes: one that sleeps a
+                // buffer's length between its calls asks a little later each time. While the
+                // speaker is silent the stream's time catches up with the call, as far as a
+                // change that waits allows (it keeps its place after the buffer's start), so
+                // every tone starts the same delay after sound_on and no tone is stretched or
+                // cut. Only a stall moves the time in the middle of a tone.
+                double catch_up = callback_us;
+                if (queue_count_ > 0) {
+                    catch_up = std::min(catch_up, static_cast<double>(queue_[queue_head_].time_us) +
+                                                      audio_delay_us);
+                }
+                expected_us_ = std::max(expected_us_, catch_up);
             }
         }
         // The buffer stands for a stretch of the host's time that must be over before it is
