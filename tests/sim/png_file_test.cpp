@@ -52,6 +52,17 @@ TEST(PngFile, WrittenScreenReadsBackInThePalettesColours) {
               (std::vector<int>{grey.r, grey.g, grey.b}));
 }
 
+// A picture of the same screen is the same file, byte for byte, whenever it is written.
+TEST(PngFile, SameScreenGivesTheSameBytes) {
+    GameDir dir(false);
+    Screen screen;
+    for (std::size_t i = 0; i < screen.pixels.size(); ++i)
+        screen.pixels[i] = static_cast<std::uint8_t>(i / 997 % 16);
+    ASSERT_TRUE(sim::write_screen_png("a.png", screen));
+    ASSERT_TRUE(sim::write_screen_png("b.png", screen));
+    EXPECT_EQ(dir.read("a.png"), dir.read("b.png"));
+}
+
 TEST(PngFile, ReadingRefusesWhatIsNotAWholePicture) {
     GameDir dir(false);
     Screen screen;

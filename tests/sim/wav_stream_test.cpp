@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/sim/wav_file.h"
@@ -46,6 +47,53 @@ TEST(WavStream, FileHoldsTheSoundRenderedWhole) {
                             static_cast<std::uint32_t>(static_cast<unsigned char>(wav[42])) << 16;
     EXPECT_EQ(data_bytes, whole.size() * 2);
 }
+
+// Silences are written as runs of zeros (long ones left as holes for the file system): the file
+// holds the same samples as the sound rendered whole, whether the silence begins the sound, lies
+// between tones, ends it, or is all of it.
+struct SilenceCase {
+    std::string name;
+    std::vector<SpeakerChange> changes;
+    std::int64_t end_us;
+};
+
+class WavSilence : public ::testing::TestWithParam<SilenceCase> {};
+
+TEST_P(WavSilence, FileHoldsTheSoundRenderedWhole) {
+    GameDir dir;
+    const SilenceCase& c = GetParam();
+    {
+        WavWriter writer("a.wav");
+        for (const SpeakerChange& change : c.changes)
+            writer.change(change);
+        ASSERT_TRUE(writer.finish(c.end_us));
+    }
+    const std::string wav = dir.read("a.wav");
+    const std::vector<std::int16_t> whole = render_speaker(c.changes, c.end_us);
+    ASSERT_EQ(wav.size(), 44 + whole.size() * 2);
+    EXPECT_EQ(samples_of(wav), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WavSilence,
+    ::testing::Values(
+        SilenceCase{
+            "LongSilenceFirst", {{20'000'000, true, 1193}, {20'050'000, false, 0}}, 20'100'000},
+        SilenceCase{"ShortAndLongSilencesBetween",
+                    {{0, true, 198},
+                     {50'000, false, 0},
+                     {50'100, true, 150},
+                     {90'000, false, 0},
+                     {5'000'000, true, 4000},
+                     {5'000'000, false, 0},
+                     {5'000'010, true, 2000},
+                     {5'100'000, false, 0}},
+                    5'100'021},
+        SilenceCase{"LongSilenceLast", {{0, true, 1193}, {30'000, false, 0}}, 12'000'000},
+        SilenceCase{"OnlySilence", {}, 3'000'000},
+        // A tone of divisor 0 is silent too, rendered as it sounds.
+        SilenceCase{"SilentDivisor", {{1'000, true, 0}, {2'000'000, false, 0}}, 4'000'000}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(WavStream, FolderThatCannotHoldTheFileIsReported) {
     GameDir dir;

@@ -1,6 +1,7 @@
 #include "platform/sim/png_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +72,12 @@ bool write_screen_png(const std::string& path, const Screen& screen) {
     png_init_io(writer.png(), file.get());
     png_set_IHDR(writer.png(), writer.info(), screen_width, screen_height, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The screen is long runs of a few colours: deflate's run-length strategy on the rows as
+    // they are finds nearly all there is to find, at a quarter of the default's cost (the
+    // default tries every row filter and searches for matches). The same screen gives the
+    // same bytes on the same libraries.
+    png_set_filter(writer.png(), PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_strategy(writer.png(), Z_RLE);
     png_write_info(writer.png(), writer.info());
     png_set_filler(writer.png(), 0, PNG_FILLER_AFTER);
     png_write_image(writer.png(), rows.data());

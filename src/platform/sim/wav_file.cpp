@@ -71,6 +71,12 @@ void WavWriter::render_until(std::int64_t time_us) {
     std::array<std::int16_t, 4096> samples;
     std::array<char, 2 * samples.size()> bytes;
     while (next_ < stop) {
+        // A silence is a run of zero samples: it goes to the file as one, without rendering.
+        if (pending_.empty() && synth_.silent()) {
+            file_.write_zeros(static_cast<std::uint64_t>(stop - next_) * 2);
+            next_ = stop;
+            break;
+        }
         const auto count =
             static_cast<std::size_t>(std::min<std::int64_t>(samples.size(), stop - next_));
         synth_.render(std::span(samples.data(), count), next_, pending_);

@@ -25,8 +25,8 @@ std::vector<std::int16_t> render_speaker(const std::vector<SpeakerChange>& chang
 
 // The same sound as a RIFF WAVE file, PCM, mono, 16-bit, 48000 Hz, written as the run goes:
 // each stretch of one state is rendered and written when the speaker next changes, so no more
-// than a small block of samples is ever held. A file longer than the format's 4 GiB is cut
-// there.
+// than a small block of samples is ever held; a silence is written as one run of zeros. A file
+// longer than the format's 4 GiB is cut there.
 class WavWriter {
   public:
     explicit WavWriter(const std::string& path);
