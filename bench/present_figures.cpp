@@ -71,16 +71,35 @@ std::vector<double> time_frames(int count, const std::function<void(int)>& frame
     return us;
 }
 
-// Seconds on a CPU of all of a process's threads, to the nanosecond.
-double cpu_seconds(const std::string& pid) {
-    double ns = 0;
+// What a process's threads have used: seconds on a CPU, to the nanosecond, and the times they
+// were put on a CPU (each wake-up is one), all threads and those beside the main one (the
+// sound device's, the signals').
+struct ThreadsUse {
+    double seconds = 0;
+    double others_seconds = 0;
+    double others_runs = 0;
+};
+
+ThreadsUse threads_use(const std::string& pid) {
+    ThreadsUse use;
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", error)) {
         std::ifstream in(task.path() / "schedstat");
         double run = 0;
-        if (in >> run) ns += run;
+        double waited = 0;
+        double runs = 0;
+        if (!(in >> run >> waited >> runs)) continue;
+        use.seconds += run / 1e9;
+        if (task.path().filename() != pid) {
+            use.others_seconds += run / 1e9;
+            use.others_runs += runs;
+        }
     }
-    return ns / 1e9;
+    return use;
+}
+
+double cpu_seconds(const std::string& pid) {
+    return threads_use(pid).seconds;
 }
 
 // The X pointer moved over the area (root coordinates) at 60 steps a second for seconds, by the
@@ -96,7 +115,7 @@ int move_over(int x0, int y0, int w, int h, const std::string& program, const st
         return 1;
     }
     constexpr int seconds = 10;
-    const double program0 = cpu_seconds(program);
+    const ThreadsUse program0 = threads_use(program);
     const double x_0 = cpu_seconds(x);
     const auto start = Clock::now();
     for (int i = 0; i < 60 * seconds; ++i) {
@@ -108,12 +127,15 @@ int move_over(int x0, int y0, int w, int h, const std::string& program, const st
         std::this_thread::sleep_until(start + std::chrono::microseconds((i + 1) * 16'667));
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double p = (cpu_seconds(program) - program0) / wall * 100;
+    const ThreadsUse program1 = threads_use(program);
+    const double p = (program1.seconds - program0.seconds) / wall * 100;
     const double xs = (cpu_seconds(x) - x_0) / wall * 100;
     std::printf(
         "pelzak, the pointer moving over its menu, 60 steps/s: program %.2f %%, X server "
-        "%.2f %%, together %.2f %% of a core\n",
-        p, xs, p + xs);
+        "%.2f %%, together %.2f %% of a core; the program's threads beside the main one "
+        "%.3f %%, %.1f wake-ups/s\n",
+        p, xs, p + xs, (program1.others_seconds - program0.others_seconds) / wall * 100,
+        (program1.others_runs - program0.others_runs) / wall);
     XCloseDisplay(display);
     return 0;
 }

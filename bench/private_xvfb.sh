@@ -31,7 +31,8 @@ game_folder() {
 
 # pointer_over DRIVER_DIR PROGRAM TITLE: starts PROGRAM in a game folder with DRIVER_DIR's driver
 # file and its menu's settings, then moves the X pointer over its window (titled TITLE) for 10 s
-# by this build's present_figures, which prints the program's and the X server's CPU.
+# by this build's present_figures, which prints the program's and the X server's CPU. The
+# pointer starts to move settle_seconds (1 unless set) after the window is there.
 pointer_over() {
     local dir="$work/game"
     rm -rf "$dir"
@@ -43,7 +44,7 @@ pointer_over() {
     window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name "^$3\$" |
         head -n 1)
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    sleep 1
+    sleep "${settle_seconds:-1}"
     "$build/bench/present_figures" --move-over "$X" "$Y" "$WIDTH" "$HEIGHT" "$game_pid" "$xvfb_pid"
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null || true
