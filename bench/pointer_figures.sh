@@ -14,10 +14,12 @@
 #
 # Each build needs src/platform/sdl/pelzak; BUILD also bench/present_figures and bench/sdl_floor.
 set -euo pipefail
-earlier=$(readlink -f "$1") # shellcheck disable=SC2034 # read as ${!which}
+# shellcheck disable=SC2034 # read as ${!which}
+earlier=$(readlink -f "$1")
 build=$(readlink -f "${2:-build}")
 rounds=${3:-7}
-settle_seconds=${4:-4} # shellcheck disable=SC2034 # read by pointer_over
+# shellcheck disable=SC2034 # read by pointer_over
+settle_seconds=${4:-4}
 export SDL_AUDIODRIVER=dummy
 . "$(dirname "$0")/private_xvfb.sh"
 
