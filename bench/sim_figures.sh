@@ -3,12 +3,15 @@
 # in the same run (build each earlier version in a folder of its own first):
 #   - the left button held over "4. Pomoc" for 1 s of virtual time: time without and with the
 #     trace, peak memory with it; three runs of each build alternated, as the first 3.3 GB
-#     written after a while pays more to the page cache than the next;
-#   - a 60-minute game at level 5: its CPU time without files and with the trace alone, each
-#     build's runs alternated with the others' (the median of REPETITIONS runs, 5 unless given in
-#     SIM_FIGURES_REPETITIONS), and what the trace costs as a multiple of the run without it;
-#     then once with the trace, the screen and the sound on: peak memory and time;
-#   - tools/make-long-game making the 60-minute script.
+#     written after a while pays more to the page cache than the next (left out when
+#     SIM_FIGURES_HELD is 0);
+#   - tools/make-long-game making the 60-minute script;
+#   - games at level 5 of 1, 10 and 60 minutes (made by tools/make-long-game): the CPU time of
+#     each without files, with the trace alone and with every file (trace, screen and sound),
+#     each build's runs alternated with the others' (the median of REPETITIONS runs, 5 unless
+#     given in SIM_FIGURES_REPETITIONS), and what the files cost as a multiple of the run
+#     without them; then the 60-minute game once with every file and the replay recorded: peak
+#     memory and time.
 #
 #   bench/sim_figures.sh [BUILD_DIR [EARLIER_BUILD_DIR...]]   (default: build)
 set -euo pipefail
@@ -73,8 +76,8 @@ timed() {
     python3 -c "$measure" time.txt "$sim" "$@" >/dev/null 2>err.txt
     local real status
     read -r real cpu status <time.txt
-    printf '%-58s %8.3f s real %8.3f s CPU  status %s\n' "$label" "$real" "$cpu" "$status"
-    rm -f t.txt
+    printf '%-58s %8.4f s real %8.4f s CPU  status %s\n' "$label" "$real" "$cpu" "$status"
+    rm -f t.txt a.wav s.png
 }
 
 # name BUILD_DIR: how the figures call that build.
@@ -88,57 +91,71 @@ median() {
         awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
-echo "== left button held over \"4. Pomoc\" for 1 s of virtual time"
-declare -A held
-for _ in 1 2 3; do
-    for which in "$build" "${earlier[@]}"; do
-        sim=$which/src/platform/sim/pelzak-sim
-        run "$(name "$which"), no trace" "$menu_ini" "$sim" --script held.txt
-        # 3.3 GB of trace, past the default limit where a build has one; a build that keeps the
-        # trace in memory fails at the 2 GB limit.
-        limit=()
-        usage=$("$sim" --help 2>&1 || true)
-        if [[ $usage == *--trace-limit* ]]; then limit=(--trace-limit 10000000000); fi
-        (ulimit -v 2097152; run "$(name "$which"), trace, memory limited to 2 GB" "$menu_ini" \
-            "$sim" --script held.txt --trace t.txt "${limit[@]}"; echo "$cpu" >cpu.txt) || true
-        held[$which]+=" $(cat cpu.txt)"
+if [ "${SIM_FIGURES_HELD:-1}" != 0 ]; then
+    echo "== left button held over \"4. Pomoc\" for 1 s of virtual time"
+    declare -A held
+    for _ in 1 2 3; do
+        for which in "$build" "${earlier[@]}"; do
+            sim=$which/src/platform/sim/pelzak-sim
+            run "$(name "$which"), no trace" "$menu_ini" "$sim" --script held.txt
+            # 3.3 GB of trace, past the default limit where a build has one; a build that keeps
+            # the trace in memory fails at the 2 GB limit.
+            limit=()
+            usage=$("$sim" --help 2>&1 || true)
+            if [[ $usage == *--trace-limit* ]]; then limit=(--trace-limit 10000000000); fi
+            (ulimit -v 2097152; run "$(name "$which"), trace, memory limited to 2 GB" "$menu_ini" \
+                "$sim" --script held.txt --trace t.txt "${limit[@]}"; echo "$cpu" >cpu.txt) || true
+            held[$which]+=" $(cat cpu.txt)"
+        done
     done
-done
-for which in "$build" "${earlier[@]}"; do
-    # shellcheck disable=SC2086
-    printf '%-40s trace: median %5.2f s CPU\n' "$(name "$which")" "$(median ${held[$which]})"
-done
+    for which in "$build" "${earlier[@]}"; do
+        # shellcheck disable=SC2086
+        printf '%-40s trace: median %5.2f s CPU\n' "$(name "$which")" "$(median ${held[$which]})"
+    done
+fi
 
 echo "== tools/make-long-game: a 60-minute script"
-/usr/bin/time -f "%e s real" "$root/tools/make-long-game" "$build" 60 >long.txt
-echo "$(grep -c '^key' long.txt) keys, $(tail -n +2 long.txt | awk '/^wait/ {t += $2} END {print t / 60000}') minutes"
+/usr/bin/time -f "%e s real" "$root/tools/make-long-game" "$build" 60 >long60.txt
+echo "$(grep -c '^key' long60.txt) keys, $(tail -n +2 long60.txt | awk '/^wait/ {t += $2} END {print t / 60000}') minutes"
+for minutes in 1 10; do "$root/tools/make-long-game" "$build" "$minutes" >"long$minutes.txt"; done
 
-echo "== the 60-minute game, $repetitions runs of each alternated"
-declare -A untraced traced
-for ((i = 0; i < repetitions; ++i)); do
-    for which in "$build" "${earlier[@]}"; do
-        sim=$which/src/platform/sim/pelzak-sim
-        timed "$(name "$which"), no files" "$game_ini" "$sim" --script long.txt
-        untraced[$which]+=" $cpu"
-        timed "$(name "$which"), trace only" "$game_ini" "$sim" --script long.txt --trace t.txt
-        traced[$which]+=" $cpu"
+declare -A untraced traced every
+for minutes in 1 10 60; do
+    echo "== the $minutes-minute game, $repetitions runs of each alternated"
+    for ((i = 0; i < repetitions; ++i)); do
+        for which in "$build" "${earlier[@]}"; do
+            sim=$which/src/platform/sim/pelzak-sim
+            timed "$(name "$which"), no files" "$game_ini" "$sim" --script "long$minutes.txt"
+            untraced[$which,$minutes]+=" $cpu"
+            timed "$(name "$which"), trace only" "$game_ini" "$sim" --script "long$minutes.txt" \
+                --trace t.txt
+            traced[$which,$minutes]+=" $cpu"
+            timed "$(name "$which"), every file" "$game_ini" "$sim" --script "long$minutes.txt" \
+                --trace t.txt --screen s.png --audio a.wav
+            every[$which,$minutes]+=" $cpu"
+        done
     done
 done
-echo "== the 60-minute game, medians"
+echo "== the games, medians of CPU time"
 for which in "$build" "${earlier[@]}"; do
-    # shellcheck disable=SC2086
-    plain=$(median ${untraced[$which]})
-    # shellcheck disable=SC2086
-    with=$(median ${traced[$which]})
-    printf '%-40s no files %6.3f s CPU, trace only %6.3f s CPU: %4.2f times\n' "$(name "$which")" \
-        "$plain" "$with" "$(echo "scale=3; $with / $plain" | bc)"
+    for minutes in 1 10 60; do
+        # shellcheck disable=SC2086
+        plain=$(median ${untraced[$which,$minutes]})
+        # shellcheck disable=SC2086
+        with=$(median ${traced[$which,$minutes]})
+        # shellcheck disable=SC2086
+        all=$(median ${every[$which,$minutes]})
+        printf '%-32s %2d min: no files %6.4f s, trace only %6.4f s (%4.2f times), every file ' \
+            "$(name "$which")" "$minutes" "$plain" "$with" "$(echo "scale=3; $with / $plain" | bc)"
+        printf '%6.4f s (%4.2f times)\n' "$all" "$(echo "scale=3; $all / $plain" | bc)"
+    done
 done
-echo "== the 60-minute game, every file"
+echo "== the 60-minute game, every file, and the replay recorded too: peak memory"
 for which in "$build" "${earlier[@]}"; do
     run "$(name "$which"), trace, screen and sound" "$game_ini" \
-        "$which/src/platform/sim/pelzak-sim" --script long.txt --trace t.txt --screen s.png \
+        "$which/src/platform/sim/pelzak-sim" --script long60.txt --trace t.txt --screen s.png \
         --audio a.wav
 done
 run "this build, every file: trace, screen, sound and record" "$game_ini" \
-    "$build/src/platform/sim/pelzak-sim" --script long.txt --trace t.txt --screen s.png \
+    "$build/src/platform/sim/pelzak-sim" --script long60.txt --trace t.txt --screen s.png \
     --audio a.wav --record r.pzr

@@ -43,6 +43,8 @@ struct DiskRun {
     std::vector<double> start_us;
     std::vector<std::pair<std::int64_t, std::int64_t>> samples;
     std::int64_t next_sample = 0;
+    double last_asked_us = -1;
+    double longest_gap_us = 0;  // between two of the device's calls
 };
 
 void disk_callback(void* data, Uint8* bytes, int size) {
@@ -53,6 +55,9 @@ void disk_callback(void* data, Uint8* bytes, int size) {
     run.stream.fill(samples, count);
     const double sample_us = 1e6 / audio_rate_hz;
     std::lock_guard lock(run.mutex);
+    if (run.last_asked_us >= 0)
+        run.longest_gap_us = std::max(run.longest_gap_us, asked_us - run.last_asked_us);
+    run.last_asked_us = asked_us;
     for (int i = 0; i < count; ++i, ++run.next_sample) {
         if (samples[i] == 0) continue;
         if (run.samples.empty() || run.next_sample - run.samples.back().second > ramp_samples) {
@@ -106,9 +111,11 @@ int disk_driver_figures(int seconds) {
     double most = -1e9;
     double length_error = 0;
     double spacing_error = 0;
+    int beyond = 0;  // tones more than a millisecond off the first one's delay
     const double sample_us = 1e6 / audio_rate_hz;
     for (std::size_t i = 0; i < n; ++i) {
         const double delay = run.start_us[i] - static_cast<double>(made[i].on_us);
+        if (std::abs(delay - first) > 1'000) ++beyond;
         least = std::min(least, delay);
         most = std::max(most, delay);
         const double length = static_cast<double>(run.samples[i].second - run.samples[i].first + 1 -
@@ -125,9 +132,11 @@ int disk_driver_figures(int seconds) {
     std::printf(
         "SDL's disk driver, %d s of tones: %zu of %zu tones heard; delay %.2f ms at the first, "
         "%.2f to %.2f ms in all (%+.2f to %+.2f ms of the first); worst length error %.3f ms "
-        "(its samples), spacing %.3f ms\n",
+        "(its samples), spacing %.3f ms; %d tones more than 1 ms off the first one's delay, "
+        "the longest wait between the device's calls %.2f ms\n",
         seconds, run.start_us.size(), made.size(), first / 1000, least / 1000, most / 1000,
-        (least - first) / 1000, (most - first) / 1000, length_error / 1000, spacing_error / 1000);
+        (least - first) / 1000, (most - first) / 1000, length_error / 1000, spacing_error / 1000,
+        beyond, run.longest_gap_us / 1000);
     return 0;
 }
 
