@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Window, CloseKeeps,
 TEST(NoDisplay, GraphicsErrorAndStatusOne) {
     GameDir dir;
     dir.write("pelzak.ini", default_settings);
-    GameProcess game(PELZAK_BINARY, dir.path(), "");
+    GameProcess game(PELZAK_BINARY, dir.path(), "", {}, {"LC_ALL=pl_PL.UTF-8"});
     EXPECT_EQ(game.wait_exit(10'000), 1);
     EXPECT_EQ(game.output(), "BGI Error: Graphics not initialized (use InitGraph)\r\n");
     EXPECT_EQ(game.errors(),
