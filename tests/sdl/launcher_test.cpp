@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // cmake --install: the launcher as bin/pelzak and the program behind it, with copies of the
-// default files, the desktop entry, the icons, the AppStream file and the manual page; the
+// default files, the desktop entry, the icons, the AppStream file and the manual pages; the
 // installed command takes the program's options and sets up the game folder.
 TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
     GameDir dir;
@@ -462,6 +462,7 @@ TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
          {"bin/pelzak", "libexec/pelzak/pelzak", "share/pelzak/EGAVGA.BGI",
           "share/pelzak/pelzak.ini", "share/applications/org.example.Pelzak.desktop",
           "share/metainfo/org.example.Pelzak.metainfo.xml", "share/man/man6/pelzak.6",
+          "share/man/pl/man6/pelzak.6",
           "share/icons/hicolor/16x16/apps/org.example.Pelzak.png",
           "share/icons/hicolor/256x256/apps/org.example.Pelzak.png",
           "share/icons/hicolor/scalable/apps/org.example.Pelzak.svg"})
