@@ -462,8 +462,7 @@ TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
          {"bin/pelzak", "libexec/pelzak/pelzak", "share/pelzak/EGAVGA.BGI",
           "share/pelzak/pelzak.ini", "share/applications/org.example.Pelzak.desktop",
           "share/metainfo/org.example.Pelzak.metainfo.xml", "share/man/man6/pelzak.6",
-          "share/man/pl/man6/pelzak.6",
-          "share/icons/hicolor/16x16/apps/org.example.Pelzak.png",
+          "share/man/pl/man6/pelzak.6", "share/icons/hicolor/16x16/apps/org.example.Pelzak.png",
           "share/icons/hicolor/256x256/apps/org.example.Pelzak.png",
           "share/icons/hicolor/scalable/apps/org.example.Pelzak.svg"})
         EXPECT_TRUE(dir.exists(std::string("usr/") + file)) << file;
