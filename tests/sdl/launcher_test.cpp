@@ -266,6 +266,31 @@ TEST_F(Program, SecondCopyIsRefusedAndOnlyTheLocksHolderIsAskedToRaiseItsWindow)
     EXPECT_EQ(decoy.stop(), false);
 }
 
+// A folder that takes no new file and holds no lock file (a read-only disk, another user's
+// folder): every copy locks the folder itself, so the game runs, one copy at a time. Run as an
+// ordinary user (root writes anywhere: the test then starts the program as nobody).
+TEST_F(Program, FolderThatTakesNoLockFileIsLockedItself) {
+    ASSERT_EQ(start().status, 1);
+    std::filesystem::remove(game("pelzak.lock"));
+    std::string as_user;
+    if (geteuid() == 0) {
+        as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        chmod(dir_.path().c_str(), 0755);
+    }
+    chmod(game("").c_str(), 0555);
+    const std::string command = as_user + "'" + PELZAK_BINARY + "'";
+    const Outcome alone = run(command, dir_);
+    EXPECT_EQ(alone.status, 1) << alone.err;
+    EXPECT_EQ(alone.out, graphics_error);
+    EXPECT_FALSE(dir_.exists("data home/pelzak/pelzak.lock"));
+
+    Bystander first(game(""));
+    ASSERT_TRUE(first.ready());
+    const Outcome second = run(command, dir_);
+    EXPECT_EQ(second.status, 3) << second.err;
+    first.stop();
+}
+
 struct LockCase {
     const char* name;
     std::function<void(const std::string& lock, const std::string& elsewhere)> make;
