@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <string_view>
@@ -48,7 +49,7 @@ bool running(pid_t pid) {
 }  // namespace
 
 std::string temporary_name(const std::string& target) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;
     return target + std::string(marker) + std::to_string(::getpid()) + "-" +
            std::to_string(counter++);
 }

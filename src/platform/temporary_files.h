@@ -1,6 +1,6 @@
-// The temporary files that a created DosFile is written into beside its target: their names,
-// and the sweep that removes those of writers that are gone (a writer killed part of the way
-// through a save leaves its file behind).
+// The temporary files that every file written whole (a created DosFile, replace_file) is written
+// into beside its target: their names, and the sweep that removes those of writers that are gone
+// (a writer killed part of the way through a save leaves its file behind).
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 // needed for any of this, so each run ends at the graphics error (status 1).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "support/game_dir.h"
@@ -37,12 +40,24 @@ Outcome run(const std::string& command, const GameDir& dir) {
                    dir.read("err.txt")};
 }
 
+// The player's language as the locale gives it; the program's own texts follow it.
+void use_locale(const char* lang) {
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", lang, 1);
+}
+
 class Program : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("HOME", (dir_.path() + "/home").c_str(), 1);
         setenv("XDG_DATA_HOME", (dir_.path() + "/data home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (dir_.path() + "/config").c_str(), 1);
+        use_locale("en_GB.UTF-8");
+    }
+
+    std::string game(const std::string& name) const {
+        return dir_.path() + "/data home/pelzak/" + name;
     }
 
     Outcome start(const std::string& arguments = "") {
@@ -115,7 +130,7 @@ TEST_F(Program, GameFolderThatCannotBeMadeIsNamed) {
     const Outcome r = start("--data-dir '" + dir_.path() + "/a file/pelzak'");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Nie można przygotować folderu gry"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Cannot prepare the game folder"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(dir_.path() + "/a file/pelzak"), std::string::npos) << r.err;
 }
 
@@ -168,45 +183,298 @@ TEST_F(Program, HelpNamesTheGameFolderTheConfigAndTheWindowKeys) {
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 
-// One game per folder: a second copy leaves the folder to the first and says so; a lock left
-// by a copy that ended (its file still there, its holder gone) does not count.
-TEST_F(Program, SecondCopyIsRefusedAndAStaleLockIsNot) {
+// A process of the test's that waits to be told to stop, and reports then whether SIGUSR1 came
+// (its exit status: 0 it came, 1 it did not). It may first take the game folder's lock.
+class Bystander {
+  public:
+    explicit Bystander(const std::string& lock_to_hold = "") {
+        if (pipe(ready_) != 0 || pipe(stop_) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            sigset_t raise;
+            sigemptyset(&raise);
+            sigaddset(&raise, SIGUSR1);
+            sigprocmask(SIG_BLOCK, &raise, nullptr);
+            if (!lock_to_hold.empty()) {
+                const int fd = open(lock_to_hold.c_str(), O_RDONLY);
+                if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(3);
+            }
+            char c = 0;
+            if (write(ready_[1], &c, 1) != 1 || read(stop_[0], &c, 1) < 0) _exit(4);
+            sigset_t pending;
+            sigpending(&pending);
+            _exit(sigismember(&pending, SIGUSR1) ? 0 : 1);
+        }
+        char c = 0;
+        ready_now_ = read(ready_[0], &c, 1) == 1;
+    }
+    ~Bystander() {
+        if (pid_ > 0 && !stopped_) stop();
+        for (int fd : {ready_[0], ready_[1], stop_[0], stop_[1]})
+            close(fd);
+    }
+    Bystander(const Bystander&) = delete;
+    Bystander& operator=(const Bystander&) = delete;
+
+    bool ready() const { return ready_now_; }
+    pid_t pid() const { return pid_; }
+    // Stops it; whether it was sent SIGUSR1 (nullopt: it failed on its own).
+    std::optional<bool> stop() {
+        stopped_ = true;
+        const char c = 0;
+        if (write(stop_[1], &c, 1) != 1) return std::nullopt;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return std::nullopt;
+        return WEXITSTATUS(status) == 0;
+    }
+
+  private:
+    int ready_[2] = {-1, -1};
+    int stop_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool ready_now_ = false;
+    bool stopped_ = false;
+};
+
+// One game per folder: a second copy leaves the folder to the first, says so and asks the
+// holder of the lock, as the kernel names it, to raise its window; a number written in the lock
+// file is no holder (here another process of the same user, which must not be signalled). A lock
+// left by a copy that ended (its file still there, its holder gone) does not count.
+TEST_F(Program, SecondCopyIsRefusedAndOnlyTheLocksHolderIsAskedToRaiseItsWindow) {
     ASSERT_EQ(start().status, 1);  // the folder made, with its lock file
-    const std::string lock = dir_.path() + "/data home/pelzak/pelzak.lock";
+    const std::string lock = game("pelzak.lock");
     ASSERT_TRUE(dir_.exists("data home/pelzak/pelzak.lock"));
 
-    int held[2];
-    int stop[2];
-    ASSERT_EQ(pipe(held), 0);
-    ASSERT_EQ(pipe(stop), 0);
-    const pid_t first = fork();
-    if (first == 0) {
-        // The first copy, as far as the lock goes: holds it until told to stop.
-        const int fd = open(lock.c_str(), O_RDWR);
-        flock(fd, LOCK_EX);
-        char c = 0;
-        if (write(held[1], &c, 1) != 1 || read(stop[0], &c, 1) < 0) _exit(1);
-        _exit(0);
+    Bystander decoy;
+    ASSERT_TRUE(decoy.ready());
+    dir_.write("data home/pelzak/pelzak.lock", std::to_string(decoy.pid()) + "\n");
+    chmod(lock.c_str(), 0444);
+    {
+        Bystander first(lock);
+        ASSERT_TRUE(first.ready());
+        const Outcome second = start();
+        EXPECT_EQ(second.status, 3);
+        EXPECT_EQ(second.out, "");
+        EXPECT_NE(second.err.find("The game is already running in this game folder"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_EQ(first.stop(), true);
     }
-    char c = 0;
-    ASSERT_EQ(read(held[0], &c, 1), 1);
-    dir_.write("data home/pelzak/pelzak.ini", default_settings);
-    const Outcome second = start();
-    EXPECT_EQ(second.status, 3);
-    EXPECT_EQ(second.out, "");
-    EXPECT_NE(second.err.find("Gra już działa w tym folderze gry"), std::string::npos)
-        << second.err;
-    ASSERT_EQ(write(stop[1], &c, 1), 1);
-    waitpid(first, nullptr, 0);
-    for (int fd : {held[0], held[1], stop[0], stop[1]})
-        close(fd);
-
-    // The holder gone, its number still in the file: the next start plays.
+    // The holder gone, a number still in the file: the next start plays, and signals nobody.
     EXPECT_EQ(start().status, 1);
+    EXPECT_EQ(decoy.stop(), false);
 }
 
+// A folder that takes no new file and holds no lock file (a read-only disk, another user's
+// folder): every copy locks the folder itself, so the game runs, one copy at a time. Run as an
+// ordinary user (root writes anywhere: the test then starts the program as nobody).
+TEST_F(Program, FolderThatTakesNoLockFileIsLockedItself) {
+    ASSERT_EQ(start().status, 1);
+    std::filesystem::remove(game("pelzak.lock"));
+    std::string as_user;
+    if (geteuid() == 0) {
+        as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        chmod(dir_.path().c_str(), 0755);
+    }
+    chmod(game("").c_str(), 0555);
+    const std::string command = as_user + "'" + PELZAK_BINARY + "'";
+    const Outcome alone = run(command, dir_);
+    EXPECT_EQ(alone.status, 1) << alone.err;
+    EXPECT_EQ(alone.out, graphics_error);
+    EXPECT_FALSE(dir_.exists("data home/pelzak/pelzak.lock"));
+
+    Bystander first(game(""));
+    ASSERT_TRUE(first.ready());
+    const Outcome second = run(command, dir_);
+    EXPECT_EQ(second.status, 3) << second.err;
+    first.stop();
+}
+
+struct LockCase {
+    const char* name;
+    std::function<void(const std::string& lock, const std::string& elsewhere)> make;
+};
+
+class BadLock : public Program, public ::testing::WithParamInterface<LockCase> {};
+
+// A lock file that the program cannot hold as its own gives no run without a lock: the start
+// says what is wrong, with the folder's status, and leaves what is there as it was.
+TEST_P(BadLock, IsReportedAndNoGameRuns) {
+    ASSERT_EQ(start().status, 1);
+    std::filesystem::remove(game("pelzak.lock"));
+    const std::string elsewhere = dir_.path() + "/elsewhere";
+    GetParam().make(game("pelzak.lock"), elsewhere);
+    const Outcome r = start();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");  // no graphics error: the game never started
+    EXPECT_NE(r.err.find("Cannot lock the game folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("pelzak.lock"), std::string::npos) << r.err;
+    EXPECT_FALSE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(game("pelzak.lock"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, BadLock,
+    ::testing::Values(LockCase{"link_to_a_file",
+                               [](const std::string& lock, const std::string& elsewhere) {
+                                   std::filesystem::create_symlink(elsewhere, lock);
+                                   close(open(elsewhere.c_str(), O_CREAT | O_WRONLY, 0644));
+                               }},
+                      LockCase{"dangling_link",
+                               [](const std::string& lock, const std::string& elsewhere) {
+                                   std::filesystem::create_symlink(elsewhere, lock);
+                               }},
+                      LockCase{"folder",
+                               [](const std::string& lock, const std::string&) {
+                                   std::filesystem::create_directory(lock);
+                               }},
+                      LockCase{"pipe", [](const std::string& lock,
+                                          const std::string&) { mkfifo(lock.c_str(), 0644); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OddFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+const OddFile odd_files[] = {
+    {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+    {"pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); }},
+    {"sparse_3_GiB",
+     [](const std::string& p) {
+         const int fd = open(p.c_str(), O_CREAT | O_WRONLY, 0644);
+         if (ftruncate(fd, 3LL << 30) != 0) ADD_FAILURE() << "no sparse file";
+         close(fd);
+     }},
+    {"link_to_dev_zero",
+     [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+};
+
+class OddDriverFile : public Program, public ::testing::WithParamInterface<OddFile> {};
+
+// The driver file is the program's own: anything else in its place is read no further than the
+// check needs, and replaced with the program's copy where a file can take its place; a folder
+// cannot, and the start says so. Nothing waits or fills the memory.
+TEST_P(OddDriverFile, IsReplacedOrReportedWithoutWaiting) {
+    ASSERT_EQ(start().status, 1);
+    std::filesystem::remove(game("EGAVGA.BGI"));
+    GetParam().make(game("EGAVGA.BGI"));
+    const bool folder = std::filesystem::is_directory(game("EGAVGA.BGI"));
+    const Outcome r = start();
+    EXPECT_EQ(r.status, 1) << r.err;
+    if (folder) {
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Cannot prepare the game folder"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("EGAVGA.BGI"), std::string::npos) << r.err;
+    } else {
+        EXPECT_EQ(r.out, graphics_error);
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(game("EGAVGA.BGI"))));
+        EXPECT_EQ(dir_.read("data home/pelzak/EGAVGA.BGI"), dir_.read(PELZAK_BGI_FILE));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, OddDriverFile, ::testing::ValuesIn(odd_files),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class OddWindowConfig : public Program, public ::testing::WithParamInterface<OddFile> {};
+
+// The window's config is read only where it is a small regular file: anything else gives the
+// defaults at once (no window here: the start ends at the graphics error, as ever).
+TEST_P(OddWindowConfig, GivesTheDefaultsWithoutWaiting) {
+    std::filesystem::create_directories(dir_.path() + "/config/pelzak");
+    GetParam().make(dir_.path() + "/config/pelzak/window.conf");
+    const Outcome r = start();
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, graphics_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, OddWindowConfig, ::testing::ValuesIn(odd_files),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A process id that no process has: a child's, once it has ended and been waited for.
+pid_t ended_process() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// What writers killed part of the way through left (the kept replays, the driver file, the
+// window's config beside the file its link leads to) is swept at the next start; a running
+// writer's file stays.
+TEST_F(Program, StartSweepsTheTemporaryFilesOfWritersThatAreGone) {
+    ASSERT_EQ(start().status, 1);
+    std::filesystem::create_directories(game("replays"));
+    std::filesystem::create_directories(dir_.path() + "/config/pelzak");
+    std::filesystem::create_directories(dir_.path() + "/dotfiles");
+    dir_.write("dotfiles/window.conf", "volume=70\n");
+    std::filesystem::create_symlink(dir_.path() + "/dotfiles/window.conf",
+                                    dir_.path() + "/config/pelzak/window.conf");
+    const std::string gone = ".tmp-" + std::to_string(ended_process()) + "-0";
+    const std::string running = ".tmp-" + std::to_string(getpid()) + "-0";
+    const std::string left[] = {"data home/pelzak/replays/last.pzr",
+                                "data home/pelzak/replays/best.pzr", "data home/pelzak/EGAVGA.BGI",
+                                "dotfiles/window.conf"};
+    for (const std::string& file : left) {
+        dir_.write(file + gone, "cut short");
+        dir_.write(file + running, "being written");
+    }
+    EXPECT_EQ(start().status, 1);
+    for (const std::string& file : left) {
+        EXPECT_FALSE(dir_.exists(file + gone)) << file;
+        EXPECT_TRUE(dir_.exists(file + running)) << file;
+    }
+}
+
+struct LanguageCase {
+    const char* name;
+    const char* lc_all;  // nullptr: unset
+    const char* lang;
+    const char* arguments;
+    int status;
+    const char* out;  // the start of standard output
+    const char* err;  // the start of standard error
+};
+
+class OwnTexts : public Program, public ::testing::WithParamInterface<LanguageCase> {};
+
+// The program's own texts are in the player's language: Polish where the locale is Polish, by
+// the first of LC_ALL, LC_MESSAGES and LANG that is set, and English otherwise.
+TEST_P(OwnTexts, AreInThePlayersLanguage) {
+    const LanguageCase& c = GetParam();
+    use_locale(c.lang);
+    if (c.lc_all != nullptr) setenv("LC_ALL", c.lc_all, 1);
+    dir_.write("a file", "");
+    const Outcome r = start(c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.substr(0, std::string(c.out).size()), c.out);
+    EXPECT_EQ(r.err.substr(0, std::string(c.err).size()), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, OwnTexts,
+    ::testing::Values(
+        LanguageCase{"help_polish", nullptr, "pl_PL.UTF-8", "--help", 0,
+                     "Użycie: pelzak [OPCJA]...\nPelzak, gra w węża, w oknie.\n", ""},
+        LanguageCase{"help_english", nullptr, "en_US.UTF-8", "--help", 0,
+                     "Usage: pelzak [OPTION]...\nPelzak, the snake game, in a window.\n", ""},
+        LanguageCase{"bad_option_polish", nullptr, "pl_PL", "--skala 2", 2, "",
+                     "pelzak: nieznana opcja '--skala'; zobacz 'pelzak --help'\n"},
+        LanguageCase{"lc_all_wins", "C", "pl_PL.UTF-8", "--volume 101", 2, "",
+                     "pelzak: invalid volume '101' (a whole number from 0 to 100); try "
+                     "'pelzak --help'\n"},
+        LanguageCase{"no_display_polish", nullptr, "pl_PL.UTF-8", "", 1, graphics_error.c_str(),
+                     "pelzak: Nie można otworzyć okna gry: nie ma ekranu"},
+        LanguageCase{"no_display_english", nullptr, "de_DE.UTF-8", "", 1, graphics_error.c_str(),
+                     "pelzak: Cannot open the game's window: there is no display"},
+        LanguageCase{"folder_polish", nullptr, "pl_PL.UTF-8", "-d 'a file/pelzak'", 1, "",
+                     "pelzak: Nie można przygotować folderu gry:\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // cmake --install: the launcher as bin/pelzak and the program behind it, with copies of the
-// default files, the desktop entry, the icons, the AppStream file and the manual page; the
+// default files, the desktop entry, the icons, the AppStream file and the manual pages; the
 // installed command takes the program's options and sets up the game folder.
 TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
     GameDir dir;
@@ -219,7 +487,7 @@ TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
          {"bin/pelzak", "libexec/pelzak/pelzak", "share/pelzak/EGAVGA.BGI",
           "share/pelzak/pelzak.ini", "share/applications/org.example.Pelzak.desktop",
           "share/metainfo/org.example.Pelzak.metainfo.xml", "share/man/man6/pelzak.6",
-          "share/icons/hicolor/16x16/apps/org.example.Pelzak.png",
+          "share/man/pl/man6/pelzak.6", "share/icons/hicolor/16x16/apps/org.example.Pelzak.png",
           "share/icons/hicolor/256x256/apps/org.example.Pelzak.png",
           "share/icons/hicolor/scalable/apps/org.example.Pelzak.svg"})
         EXPECT_TRUE(dir.exists(std::string("usr/") + file)) << file;

@@ -3,6 +3,11 @@
 #include "platform/sdl/window_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/game_dir.h"
 
 namespace pelzak::sdl {
 namespace {
@@ -62,6 +67,30 @@ TEST(WindowConfig, MissingFileGivesTheDefaults) {
     const WindowConfig c = read_window_config("/nonexistent/pelzak/window.conf");
     EXPECT_EQ(c.width, 0);
     EXPECT_EQ(c.volume, WindowConfig{}.volume);
+}
+
+// Dotfile managers keep the file as a link: it stays one, and the file it leads to takes the new
+// settings whole. A link to something that is no regular file (a device) is left alone, and said.
+TEST(WindowConfig, IsWrittenThroughItsLink) {
+    test::GameDir dir(false);
+    std::filesystem::create_directories("dotfiles");
+    std::filesystem::create_directories("config");
+    dir.write("dotfiles/window.conf", "volume=70\n");
+    std::filesystem::create_symlink("../dotfiles/window.conf", "config/window.conf");
+    WindowConfig c;
+    c.volume = 15;
+    EXPECT_EQ(write_window_config("config/window.conf", c), "");
+    EXPECT_TRUE(std::filesystem::is_symlink("config/window.conf"));
+    EXPECT_EQ(read_window_config("config/window.conf").volume, 15);
+    EXPECT_EQ(dir.read("dotfiles/window.conf"), format_window_config(c));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("dotfiles"),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left
+
+    std::filesystem::create_symlink("/dev/null", "config/null.conf");
+    EXPECT_NE(write_window_config("config/null.conf", c).find("not a regular file"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink("config/null.conf"));
 }
 
 }  // namespace

@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Window, CloseKeeps,
 TEST(NoDisplay, GraphicsErrorAndStatusOne) {
     GameDir dir;
     dir.write("pelzak.ini", default_settings);
-    GameProcess game(PELZAK_BINARY, dir.path(), "");
+    GameProcess game(PELZAK_BINARY, dir.path(), "", {}, {"LC_ALL=pl_PL.UTF-8"});
     EXPECT_EQ(game.wait_exit(10'000), 1);
     EXPECT_EQ(game.output(), "BGI Error: Graphics not initialized (use InitGraph)\r\n");
     EXPECT_EQ(game.errors(),
@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Window, Away,
 TEST_F(Window, RunTimeErrorIsShownInAMessageBox) {
     GameDir dir;
     std::filesystem::create_directory(dir.path() + "/pelzak.ini");  // not a file: error 005
-    GameProcess game(PELZAK_BINARY, dir.path(), x_->name());
+    GameProcess game(PELZAK_BINARY, dir.path(), x_->name(), {}, {"LC_ALL=pl_PL.UTF-8"});
     // The box's title is in UTF-8, which xdotool's search does not match: the window tree does.
     std::string id;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);

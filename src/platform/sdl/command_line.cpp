@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/sdl/both_languages.h"
 #include "platform/sdl/whole_number.h"
 
 #ifndef PELZAK_VERSION
@@ -14,80 +15,128 @@ namespace pelzak::sdl {
 
 namespace {
 
-using Apply = std::string (*)(CommandLine& c, const std::string& value);
+using Apply = std::string (*)(CommandLine& c, const std::string& value, Language language);
 
 struct Option {
     char short_name;         // 0: none
     const char* long_name;   // without the dashes
     const char* value_name;  // nullptr: the option takes no value
-    const char* help;
+    Words help;
     Apply apply;  // returns what is wrong with the value, or nothing
 };
 
 const std::array options{
-    Option{'h', "help", nullptr, "show this help and exit",
-           [](CommandLine& c, const std::string&) {
+    Option{'h',
+           "help",
+           nullptr,
+           {"show this help and exit", "pokaż tę pomoc i zakończ"},
+           [](CommandLine& c, const std::string&, Language) {
                c.help = true;
                return std::string();
            }},
-    Option{'V', "version", nullptr, "show the version and exit",
-           [](CommandLine& c, const std::string&) {
+    Option{'V',
+           "version",
+           nullptr,
+           {"show the version and exit", "pokaż wersję i zakończ"},
+           [](CommandLine& c, const std::string&, Language) {
                c.version = true;
                return std::string();
            }},
-    Option{'f', "fullscreen", nullptr, "start in full screen",
-           [](CommandLine& c, const std::string&) {
+    Option{'f',
+           "fullscreen",
+           nullptr,
+           {"start in full screen", "uruchom na pełnym ekranie"},
+           [](CommandLine& c, const std::string&, Language) {
                c.fullscreen = true;
                return std::string();
            }},
-    Option{'w', "window", nullptr, "start in a window (not full screen)",
-           [](CommandLine& c, const std::string&) {
+    Option{'w',
+           "window",
+           nullptr,
+           {"start in a window (not full screen)", "uruchom w oknie (nie na pełnym ekranie)"},
+           [](CommandLine& c, const std::string&, Language) {
                c.fullscreen = false;
                return std::string();
            }},
-    Option{'s', "scale", "N", "window size: N times 640 x 480 (1 to 8)",
-           [](CommandLine& c, const std::string& v) {
-               const auto n = whole_number(v, 1, max_scale);
-               if (!n) return "invalid scale '" + v + "' (a whole number from 1 to 8)";
-               c.scale = *n;
-               return std::string();
-           }},
-    Option{'d', "data-dir", "DIR", "the game folder to use instead of the usual one",
-           [](CommandLine& c, const std::string& v) {
-               if (v.empty()) return std::string("the game folder's name is empty");
-               c.data_dir = v;
-               return std::string();
-           }},
-    Option{0, "no-sound", nullptr, "keep the speaker silent (no sound device)",
-           [](CommandLine& c, const std::string&) {
-               c.no_sound = true;
-               return std::string();
-           }},
-    Option{0, "volume", "PERCENT", "loudness of the speaker, 0 to 100 (at first 40)",
-           [](CommandLine& c, const std::string& v) {
+    Option{
+        's',
+        "scale",
+        "N",
+        {"window size: N times 640 x 480 (1 to 8)", "rozmiar okna: N razy 640 x 480 (od 1 do 8)"},
+        [](CommandLine& c, const std::string& v, Language l) {
+            const auto n = whole_number(v, 1, max_scale);
+            if (!n)
+                return in(l, {"invalid scale '", "zła skala '"}) + v +
+                       in(l, {"' (a whole number from 1 to 8)", "' (liczba całkowita od 1 do 8)"});
+            c.scale = *n;
+            return std::string();
+        }},
+    Option{
+        'd',
+        "data-dir",
+        "DIR",
+        {"the game folder to use instead of the usual one", "folder gry zamiast zwykłego"},
+        [](CommandLine& c, const std::string& v, Language l) {
+            if (v.empty())
+                return in(l, {"the game folder's name is empty", "nazwa folderu gry jest pusta"});
+            c.data_dir = v;
+            return std::string();
+        }},
+    Option{
+        0,
+        "no-sound",
+        nullptr,
+        {"keep the speaker silent (no sound device)", "wycisz głośniczek (bez urządzenia dźwięku)"},
+        [](CommandLine& c, const std::string&, Language) {
+            c.no_sound = true;
+            return std::string();
+        }},
+    Option{0,
+           "volume",
+           "PERCENT",
+           {"loudness of the speaker, 0 to 100 (at first 40)",
+            "głośność głośniczka, od 0 do 100 (na początku 40)"},
+           [](CommandLine& c, const std::string& v, Language l) {
                const auto n = whole_number(v, 0, 100);
-               if (!n) return "invalid volume '" + v + "' (a whole number from 0 to 100)";
+               if (!n)
+                   return in(l, {"invalid volume '", "zła głośność '"}) + v +
+                          in(l, {"' (a whole number from 0 to 100)",
+                                 "' (liczba całkowita od 0 do 100)"});
                c.volume = *n;
                return std::string();
            }},
-    Option{0, "no-pause-when-away", nullptr, "keep the game running while the window is away",
-           [](CommandLine& c, const std::string&) {
+    Option{0,
+           "no-pause-when-away",
+           nullptr,
+           {"keep the game running while the window is away",
+            "nie zatrzymuj gry, gdy okno jest w tle"},
+           [](CommandLine& c, const std::string&, Language) {
                c.pause_when_away = false;
                return std::string();
            }},
-    Option{0, "pause-when-away", nullptr,
-           "stop the game while its window is unfocused or minimized",
-           [](CommandLine& c, const std::string&) {
+    Option{0,
+           "pause-when-away",
+           nullptr,
+           {"stop the game while its window is unfocused or minimized",
+            "zatrzymuj grę, gdy okno jest w tle albo zminimalizowane"},
+           [](CommandLine& c, const std::string&, Language) {
                c.pause_when_away = true;
                return std::string();
            }},
-    Option{0, "record", "FILE", "write a replay of the whole run to FILE",
-           [](CommandLine& c, const std::string& v) {
+    Option{0,
+           "record",
+           "FILE",
+           {"write a replay of the whole run to FILE", "zapisz powtórkę całej gry do pliku FILE"},
+           [](CommandLine& c, const std::string& v, Language) {
                c.record = v;
                return std::string();
            }},
-    Option{0, "replay", "FILE", "play the replay in FILE back, on a copy of the settings",
-           [](CommandLine& c, const std::string& v) {
+    Option{0,
+           "replay",
+           "FILE",
+           {"play the replay in FILE back, on a copy of the settings",
+            "odtwórz powtórkę z pliku FILE na kopii ustawień"},
+           [](CommandLine& c, const std::string& v, Language) {
                c.replay = v;
                return std::string();
            }},
@@ -109,89 +158,103 @@ const Option* find_short(char name) {
 
 }  // namespace
 
-ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args, Language language) {
     ParsedCommandLine parsed;
     CommandLine& c = parsed.options;
-    auto fail = [&parsed](const std::string& what) {
-        parsed.error = what + "; try 'pelzak --help'";
+    auto fail = [&parsed, language](const std::string& what) {
+        parsed.error = what + in(language, {"; try 'pelzak --help'", "; zobacz 'pelzak --help'"});
         return parsed;
     };
+    auto say = [language](Words words) { return in(language, words); };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.starts_with("--") && arg.size() > 2) {
             const std::size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
             const Option* option = find_long(std::string_view(name).substr(2));
-            if (option == nullptr) return fail("unrecognized option '" + name + "'");
+            if (option == nullptr)
+                return fail(say({"unrecognized option '", "nieznana opcja '"}) + name + "'");
             std::optional<std::string> value;  // --scale=2
             if (equals != std::string::npos) value = arg.substr(equals + 1);
             if (option->value_name == nullptr && value)
-                return fail("option '" + name + "' doesn't allow an argument");
+                return fail(say({"option '", "opcja '"}) + name +
+                            say({"' doesn't allow an argument", "' nie przyjmuje wartości"}));
             if (option->value_name != nullptr && !value) {
-                if (i + 1 >= args.size()) return fail("option '" + name + "' requires an argument");
+                if (i + 1 >= args.size())
+                    return fail(say({"option '", "opcja '"}) + name +
+                                say({"' requires an argument", "' wymaga wartości"}));
                 value = args[++i];
             }
-            if (const std::string wrong = option->apply(c, value.value_or("")); !wrong.empty())
+            if (const std::string wrong = option->apply(c, value.value_or(""), language);
+                !wrong.empty())
                 return fail(wrong);
         } else if (arg.size() >= 2 && arg[0] == '-' && arg[1] != '-') {
             // Short options, several flags in one argument (-fV) and a value joined (-s2).
             for (std::size_t at = 1; at < arg.size(); ++at) {
                 const Option* option = find_short(arg[at]);
                 if (option == nullptr)
-                    return fail(std::string("invalid option -- '") + arg[at] + "'");
+                    return fail(say({"invalid option -- '", "nieznana opcja -- '"}) + arg[at] +
+                                "'");
                 if (option->value_name == nullptr) {
-                    option->apply(c, {});
+                    option->apply(c, {}, language);
                     continue;
                 }
                 std::string value = arg.substr(at + 1);
                 if (value.empty()) {
                     if (i + 1 >= args.size())
-                        return fail(std::string("option requires an argument -- '") + arg[at] +
-                                    "'");
+                        return fail(say({"option requires an argument -- '",
+                                         "opcja wymaga wartości -- '"}) +
+                                    arg[at] + "'");
                     value = args[++i];
                 }
-                if (const std::string wrong = option->apply(c, value); !wrong.empty())
+                if (const std::string wrong = option->apply(c, value, language); !wrong.empty())
                     return fail(wrong);
                 break;
             }
         } else {
-            return fail("unexpected argument '" + arg + "'");
+            return fail(say({"unexpected argument '", "zbędny argument '"}) + arg + "'");
         }
     }
     return parsed;
 }
 
-std::string help_text(const std::string& game_folder, const std::string& config_file) {
-    std::string text =
-        "Usage: pelzak [OPTION]...\n"
-        "Pelzak, the snake game, in a window.\n"
-        "\n";
+std::string help_text(Language language, const std::string& game_folder,
+                      const std::string& config_file) {
+    auto say = [language](Words words) { return in(language, words); };
+    std::string text = say({"Usage: pelzak [OPTION]...\n"
+                            "Pelzak, the snake game, in a window.\n",
+                            "Użycie: pelzak [OPCJA]...\n"
+                            "Pelzak, gra w węża, w oknie.\n"}) +
+                       "\n";
     for (const Option& o : options) {
         std::string left = "  ";
         left += o.short_name != 0 ? std::string("-") + o.short_name + ", " : "    ";
         left += std::string("--") + o.long_name;
         if (o.value_name != nullptr) left += std::string(" ") + o.value_name;
         left.resize(std::max<std::size_t>(left.size() + 2, 28), ' ');
-        text += left + o.help + "\n";
+        text += left + say(o.help) + "\n";
     }
-    text +=
-        "\n"
-        "Game folder (settings file pelzak.ini, best score, replays):\n"
-        "  " +
-        game_folder +
-        "\n"
-        "Window settings (size, position, full screen, volume, sound, pause):\n"
-        "  " +
-        config_file +
-        "\n"
-        "\n"
-        "Window keys:\n"
-        "  Alt+Enter, F11        switch between window and full screen\n"
-        "  Ctrl+Break, Ctrl+C    stop the program at once\n"
-        "\n"
-        "Exit status: 0 normal end; 1 graphics error or no display; 2 a bad command line;\n"
-        "3 the game is already running in this game folder; otherwise the number of the\n"
-        "run-time error.\n";
+    text += "\n" +
+            say({"Game folder (settings file pelzak.ini, best score, replays):\n",
+                 "Folder gry (plik ustawień pelzak.ini, najlepszy wynik, powtórki):\n"}) +
+            "  " + game_folder + "\n" +
+            say({"Window settings (size, position, full screen, volume, sound, pause):\n",
+                 "Ustawienia okna (rozmiar, położenie, pełny ekran, głośność, dźwięk, pauza):\n"}) +
+            "  " + config_file + "\n\n" +
+            say({"Window keys:\n"
+                 "  Alt+Enter, F11        switch between window and full screen\n"
+                 "  Ctrl+Break, Ctrl+C    stop the program at once\n"
+                 "\n"
+                 "Exit status: 0 normal end; 1 graphics error, no display or a game folder that\n"
+                 "cannot be used; 2 a bad command line; 3 the game is already running in this\n"
+                 "game folder; otherwise the number of the run-time error.\n",
+                 "Klawisze okna:\n"
+                 "  Alt+Enter, F11        przełącz między oknem a pełnym ekranem\n"
+                 "  Ctrl+Break, Ctrl+C    zatrzymaj program od razu\n"
+                 "\n"
+                 "Kod wyjścia: 0 zwykły koniec; 1 błąd grafiki, brak ekranu albo folder gry,\n"
+                 "którego nie można użyć; 2 zły wiersz poleceń; 3 gra już działa w tym folderze\n"
+                 "gry; inny: numer błędu wykonania.\n"});
     return text;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/player_language.h"
+
 namespace pelzak::sdl {
 
 struct CommandLine {
@@ -28,11 +30,13 @@ struct ParsedCommandLine {
     std::string error;  // one line for standard error, without "pelzak: "; empty when none
 };
 
-// args without the program's name.
-ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
+// args without the program's name; the error in the player's language.
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args, Language language);
 
-// What --help prints: the program, its options, the game folder it uses, the window's keys.
-std::string help_text(const std::string& game_folder, const std::string& config_file);
+// What --help prints, in the player's language: the program, its options, the game folder it
+// uses, the window's keys.
+std::string help_text(Language language, const std::string& game_folder,
+                      const std::string& config_file);
 std::string version_text();
 
 }  // namespace pelzak::sdl

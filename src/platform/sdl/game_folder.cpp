@@ -6,11 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/dos_names.h"
 #include "platform/sdl/default_files.h"
+#include "platform/temporary_files.h"
 #include "platform/whole_file.h"
 
 namespace pelzak::sdl {
@@ -39,11 +38,6 @@ std::string xdg_base(GetEnv get_env, const char* variable, const char* below_hom
 
 std::string describe(const std::string& what, const std::string& path) {
     return what + " '" + path + "': " + std::strerror(errno);
-}
-
-std::string read_whole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool exists(const std::string& path) {
@@ -80,10 +74,16 @@ std::string make_folders(const std::string& folder) {
 std::string prepare_game_folder(const std::string& folder) {
     if (std::string error = make_folders(folder); !error.empty()) return error;
 
+    // What writers killed part of the way through left behind.
+    for (const char* name : {"replays/last.pzr", "replays/best.pzr"})
+        remove_abandoned_temporaries(folder + "/" + name);
+
     // The driver file belongs to the program: a newer build's replaces the old one, under the
-    // name the folder already holds it by.
+    // name the folder already holds it by. Only as much is read as the program's own file holds:
+    // anything else (larger, a folder, a pipe, a device) is not it.
     const std::string driver = folder + "/" + existing_name(folder, "EGAVGA.BGI");
-    if (read_whole(driver) != default_driver_file) {
+    remove_abandoned_temporaries(driver);
+    if (read_small_file(driver, default_driver_file.size()) != default_driver_file) {
         if (std::string error = replace_file(driver, default_driver_file); !error.empty())
             return error;
     }

@@ -18,7 +18,9 @@ std::string xdg_config_folder(GetEnv get_env);
 std::string make_folders(const std::string& folder);
 
 // Makes the game folder ready to play in: the folder itself, the program's driver file (a
-// different one is replaced whole), and the default settings file where the folder holds none
+// different one, or anything else of its name, is replaced whole), the temporary files of
+// writers that are gone swept from beside the driver file and the kept replays, and the default
+// settings file where the folder holds none
 // under any case of its name (the player's own is never touched). Empty on success, else what
 // went wrong, in words that name the path.
 std::string prepare_game_folder(const std::string& folder);

@@ -1,6 +1,7 @@
 // One game per game folder: an advisory lock (flock) on a file in the folder, held for the whole
 // run. The kernel lets go of it when the process ends in any way, so a copy that crashed never
-// blocks the next start.
+// blocks the next start. The lock file is opened without following links: a link in its place
+// is no lock of the program's, and the start says so instead of running unlocked.
 #pragma once
 
 #include <sys/types.h>
@@ -13,7 +14,7 @@ inline constexpr const char* lock_file_name = "pelzak.lock";
 
 class GameLock {
   public:
-    enum class State { held, taken, not_possible };
+    enum class State { held, taken, failed };
 
     // Tries to take the lock of folder at once, without waiting.
     explicit GameLock(const std::string& folder);
@@ -21,16 +22,21 @@ class GameLock {
     GameLock(const GameLock&) = delete;
     GameLock& operator=(const GameLock&) = delete;
 
-    // held: this run has the folder. taken: another copy runs there. not_possible: the lock file
-    // can be neither made nor opened (a read-only folder): the run goes on without the lock.
+    // held: this run has the folder. taken: another copy runs there. failed: the lock could not
+    // be taken for another reason (problem() says which); the run must not go on.
     State state() const { return state_; }
-    // taken: the process that holds the lock, as it wrote itself in the file; 0 unknown.
-    pid_t holder() const { return holder_; }
+    // failed: what went wrong, naming the lock file.
+    const std::string& problem() const { return problem_; }
+
+    // taken: the process holding the lock, as the kernel's table of locks names it and only
+    // where it has this very file open; 0 where none is found. A number written in a file proves
+    // nothing: any process could have written it.
+    pid_t holder() const;
 
   private:
     int fd_ = -1;
-    State state_ = State::not_possible;
-    pid_t holder_ = 0;
+    State state_ = State::failed;
+    std::string problem_;
 };
 
 }  // namespace pelzak::sdl

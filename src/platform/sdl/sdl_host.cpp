@@ -134,6 +134,7 @@ bool SdlHost::pump() {
     if (closing_) {
         input_.push_close();
         closing_ = false;
+        close_requested_ = true;
         // Whatever the program does before its end runs on time.
         options_.pause_when_away = false;
         set_away(false, false);

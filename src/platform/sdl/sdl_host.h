@@ -62,6 +62,9 @@ class SdlHost final : public HostKit {
     WindowPlacement window_placement();
     // Why no window could be opened, where it could not.
     const DisplayProblem& display_problem() const { return display_problem_; }
+    // Whether the player closed the window or the process was asked to end: nothing may then
+    // wait for the player.
+    bool close_requested() const { return close_requested_; }
 
   private:
     // Starts the threads that watch the signals and open the sound device: once the first frame
@@ -95,6 +98,7 @@ class SdlHost final : public HostKit {
     SdlKeyTranslator keys_;
 
     bool closing_ = false;
+    bool close_requested_ = false;
     std::int64_t last_pump_us_ = -1'000'000;
     int empty_polls_ = 0;
 

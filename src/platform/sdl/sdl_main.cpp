@@ -1,15 +1,20 @@
 // pelzak: the game in a window, in the player's game folder, which keeps the settings file, the
 // driver file and the replays of its runs (replays/).
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/player_language.h"
 #include "platform/replay_run.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/game_folder.h"
@@ -64,11 +69,24 @@ HostOptions host_options(const CommandLine& c, const WindowConfig& config) {
     return o;
 }
 
+// Taken before anything else runs: a broken pipe on a standard stream (a terminal gone, a pager
+// quit) is no reason to lose the game; SIGUSR1 raises the window once the host watches signals,
+// and must not end a copy that holds the lock but has not yet started its watch.
+void settle_signals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    sigset_t raise;
+    sigemptyset(&raise);
+    sigaddset(&raise, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &raise, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    settle_signals();
+    const pelzak::Language language = pelzak::player_language();
     const ParsedCommandLine parsed =
-        parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+        parse_command_line(std::vector<std::string>(argv + 1, argv + argc), language);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "pelzak: %s\n", parsed.error.c_str());
         return exit_bad_command_line;
@@ -78,7 +96,7 @@ int main(int argc, char** argv) {
         c.data_dir.empty() ? xdg_game_folder(get_env) : from_start_folder(c.data_dir);
     const std::string config_file = xdg_config_folder(get_env) + "/window.conf";
     if (c.help) {
-        std::fputs(help_text(folder, config_file).c_str(), stdout);
+        std::fputs(help_text(language, folder, config_file).c_str(), stdout);
         return 0;
     }
     if (c.version) {
@@ -98,9 +116,10 @@ int main(int argc, char** argv) {
 
     // The program reads and writes its current folder, as it did on DOS.
     std::string error = prepare_game_folder(folder);
-    if (error.empty() && chdir(folder.c_str()) != 0) error = "cannot enter '" + folder + "'";
+    if (error.empty() && chdir(folder.c_str()) != 0)
+        error = "cannot enter '" + folder + "': " + std::strerror(errno);
     if (!error.empty()) {
-        tell_player(folder_message(folder, error), display_named());
+        tell_player(folder_message(language, folder, error), display_named());
         return exit_no_game_folder;
     }
     // A replay plays on a copy of the folder and saves nothing here: it may run beside a game.
@@ -108,9 +127,13 @@ int main(int argc, char** argv) {
     if (files.replay.empty()) lock.emplace(".");
     if (lock && lock->state() == GameLock::State::taken) {
         // The first copy's window comes to the front, where the desktop lets it.
-        if (lock->holder() != 0) kill(lock->holder(), SIGUSR1);
-        tell_player(already_running_message(folder), display_named());
+        if (const pid_t holder = lock->holder(); holder != 0) kill(holder, SIGUSR1);
+        tell_player(already_running_message(language, folder), display_named());
         return exit_already_running;
+    }
+    if (lock && lock->state() == GameLock::State::failed) {
+        tell_player(lock_message(language, folder, lock->problem()), display_named());
+        return exit_no_game_folder;
     }
 
     const WindowConfig config = read_window_config(config_file);
@@ -130,11 +153,13 @@ int main(int argc, char** argv) {
         kept.y = placement.y;
         kept.fullscreen = placement.fullscreen;
         if (const std::string failed = write_window_config(config_file, kept); !failed.empty())
-            std::fprintf(stderr, "pelzak: %s\n", failed.c_str());
+            std::fprintf(stderr, "pelzak: %s\n", window_config_not_kept(language, failed).c_str());
     }
 
+    // A player who asked the program to end (the window closed, a signal) is not kept waiting
+    // on a box: the terminal has the message.
     if (const auto message =
-            message_for_end(outcome.status, host.text(), host.display_problem(), folder))
-        tell_player(*message, !host.display_problem().happened);
+            message_for_end(language, outcome.status, host.text(), host.display_problem(), folder))
+        tell_player(*message, !host.display_problem().happened && !host.close_requested());
     return outcome.status;
 }

@@ -1,18 +1,18 @@
 #include "platform/sdl/window_config.h"
 
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "platform/sdl/game_folder.h"
 #include "platform/sdl/whole_number.h"
+#include "platform/temporary_files.h"
 #include "platform/whole_file.h"
 
 namespace pelzak::sdl {
 
 namespace {
 
-constexpr std::size_t largest_file = 64 * 1024;  // anything bigger is not this file
+constexpr std::size_t largest_file = 8 * 1024;  // the program writes some 300 bytes
 constexpr int largest_side = 32'768;
 constexpr int farthest_position = 1'000'000;
 
@@ -78,12 +78,11 @@ std::string format_window_config(const WindowConfig& c) {
 }
 
 WindowConfig read_window_config(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string text(largest_file + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return parse_window_config(text);
+    // Where a write was cut short, its temporary file lies beside the file the link leads to.
+    if (const std::string target = link_target(path); !target.empty())
+        remove_abandoned_temporaries(target);
+    const std::optional<std::string> text = read_small_file(path, largest_file);
+    return text ? parse_window_config(*text) : WindowConfig{};
 }
 
 std::string write_window_config(const std::string& path, const WindowConfig& config) {
@@ -91,7 +90,7 @@ std::string write_window_config(const std::string& path, const WindowConfig& con
     if (slash != std::string::npos && slash > 0) {
         if (std::string error = make_folders(path.substr(0, slash)); !error.empty()) return error;
     }
-    return replace_file(path, format_window_config(config));
+    return replace_file_through_links(path, format_window_config(config));
 }
 
 }  // namespace pelzak::sdl

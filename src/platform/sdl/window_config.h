@@ -22,10 +22,12 @@ struct WindowConfig {
 WindowConfig parse_window_config(const std::string& text);
 std::string format_window_config(const WindowConfig& config);
 
-// Reads the file; a missing, unreadable or damaged one gives the defaults.
+// Reads the file; a missing, unreadable or damaged one gives the defaults, and so does anything
+// that is not a small regular file (a folder, a pipe, a device). Sweeps the temporary files of
+// writes that were cut short.
 WindowConfig read_window_config(const std::string& path);
-// Writes the file whole (a temporary file renamed over it), making its folder. Empty on
-// success, else what went wrong.
+// Writes the file whole (a temporary file renamed over it), making its folder; a symbolic link
+// stays and its target is written. Empty on success, else what went wrong.
 std::string write_window_config(const std::string& path, const WindowConfig& config);
 
 }  // namespace pelzak::sdl
