@@ -75,8 +75,8 @@ void ReplayingHost::poll(bool idle) {
         release(true);
         return;
     }
-    // A program that found nothing may still go on by itself (a last poll before it ends); one
-    // that goes round and round its polls waits for input.
+    // A program that found nothing here may still go on by itself (see max_idle_round); one that
+    // goes round and round its polls waits for input.
     if (++idle_polls_ <= max_idle_round) {
         inner_.poll(false);
         return;
