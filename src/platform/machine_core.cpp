@@ -70,7 +70,7 @@ void poll_host(int which, bool take_input) {
     if (which >= poll_mouse_buttons(0)) {
         c.input.before_button_poll(static_cast<std::uint8_t>(which - poll_mouse_buttons(0)));
     } else {
-        c.input.before_other_poll();
+        c.input.before_other_poll(which);
     }
     if (drain_input()) round.clear();  // the program gets a whole round to see the input
 }

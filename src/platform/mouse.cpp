@@ -92,6 +92,7 @@ void mouse_start_up() {
 void mouse_reset() {
     trace_call("mouse_reset");
     driver.installed = host().has_mouse();
+    core().input.set_driver_installed(driver.installed);
     driver.counter = -1;
     // The program never sets a range: the pointer moves over the whole 640 × 480 surface.
     driver.min_x = 0;
@@ -115,6 +116,7 @@ void mouse_hide() {
 
 std::uint16_t mouse_x() {
     query_driver(poll_mouse_x);
+    core().input.pointer_read();  // y goes with this x
     return static_cast<std::uint16_t>(driver.x / pixels_per_unit());
 }
 

@@ -58,28 +58,31 @@ void ReplayingHost::poll(bool idle) {
     taking_ = true;
     if (!idle) {
         ++handover_;
+        idle_polls_ = 0;
         inner_.poll(false);
         release(false);
         return;
     }
-    // The program waits for input: the replay's next input must be the one that came here, at
-    // the poll that took it; the program goes round its few polls until it makes that one.
+    // The program only polls: the replay's next input must be the one that came here, at the
+    // poll that took it; the program goes round its few polls until it makes that one.
+    const bool input_here = next_event_ < replay_.events.size() &&
+                            replay_.events[next_event_].handover == handover_ &&
+                            replay_.events[next_event_].idle;
+    if (input_here && replay_.events[next_event_].site == poll_site()) {
+        idle_polls_ = 0;
+        inner_.poll(false);
+        inner_.wait_until(replay_.events[next_event_].time_us);  // nothing happens before its time
+        release(true);
+        return;
+    }
+    // A program that found nothing here may still go on by itself (see max_idle_round); one that
+    // goes round and round its polls waits for input.
+    if (++idle_polls_ <= max_idle_round) {
+        inner_.poll(false);
+        return;
+    }
+    if (input_here) depart("the program waits for input at other polls than the replay's");
     if (next_event_ < replay_.events.size()) {
-        const ReplayEvent& e = replay_.events[next_event_];
-        if (e.handover == handover_ && e.idle) {
-            if (e.site != poll_site()) {
-                if (++idle_polls_ <= max_idle_round) {
-                    inner_.poll(false);
-                    return;
-                }
-                depart("the program waits for input at other polls than the replay's");
-            }
-            idle_polls_ = 0;
-            inner_.poll(false);
-            inner_.wait_until(e.time_us);  // the recorded pace: nothing happens before its time
-            release(true);
-            return;
-        }
         depart("the program waits for input that the replay gives elsewhere");
     }
     // A run that ended waiting for more input (a used-up script) ends the same way again.
@@ -93,6 +96,7 @@ void ReplayingHost::poll(bool idle) {
 
 void ReplayingHost::wait_until(std::int64_t deadline_us) {
     ++handover_;
+    idle_polls_ = 0;
     taking_ = true;
     inner_.wait_until(deadline_us);
     watch_player();
@@ -114,6 +118,7 @@ void ReplayingHost::release(bool idle) {
 bool ReplayingHost::take_event(InputEvent& event) {
     if (!taking_) {
         ++handover_;
+        idle_polls_ = 0;
         taking_ = true;
         release(false);
     }

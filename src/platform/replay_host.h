@@ -74,9 +74,13 @@ class ReplayingHost final : public HostWrapper {
     std::size_t next_time_ = 0;
     std::size_t releasable_ = 0;  // events up to here may be taken
     bool taking_ = false;
-    // A waiting program makes a few different polls in turn: far fewer than this.
+    // A waiting program makes a few different polls in turn: far fewer than this. A program may
+    // also go on by itself after an idle poll, within its round: input handed over in the middle
+    // of a pass (a move taken by a button test, after the pointer was read) is seen in the next
+    // pass, after a poll that already counted as idle; a key left in the type-ahead buffer is
+    // read without new input.
     static constexpr int max_idle_round = 64;
-    int idle_polls_ = 0;
+    int idle_polls_ = 0;  // idle polls since the program last went on or was given input
     std::string last_call_;
     std::string departure_;
     bool used_up_ = false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine_core.h"
+
 namespace pelzak {
 namespace {
 
@@ -22,9 +24,9 @@ InputEvent event_of(const std::string& word) {
 }
 
 // The player's events and the program's polls in the order they came: "?1" tests the buttons
-// against mask 1, "?k" polls the keyboard. Each poll takes what it may, as the platform's polls
-// do; a button test notes what it saw: the mask, where the pointer was, and the keys taken by
-// then ("1@7,8 k13").
+// against mask 1, "?k" polls the keyboard, "?x" reads the pointer. Each poll takes what it may,
+// as the platform's polls do; a button test notes what it saw: the mask, where the pointer was,
+// and the keys taken by then ("1@7,8 k13").
 std::vector<std::string> polls(const std::string& steps) {
     InputHandover h;
     int mask = 0, x = 0, y = 0;
@@ -36,12 +38,12 @@ std::vector<std::string> polls(const std::string& steps) {
             h.add(event_of(w));
             continue;
         }
-        const bool button_test = w != "?k";
+        const bool button_test = w != "?k" && w != "?x";
         const auto tested = static_cast<std::uint8_t>(button_test ? std::stoi(w.substr(1)) : 0);
         if (button_test) {
             h.before_button_poll(tested);
         } else {
-            h.before_other_poll();
+            h.before_other_poll(w == "?k" ? poll_key_pressed : poll_mouse_x);
         }
         InputEvent e;
         while (h.next(e)) {
@@ -49,6 +51,7 @@ std::vector<std::string> polls(const std::string& steps) {
             if (e.kind == InputEvent::Kind::pointer) x = e.x, y = e.y;
             if (e.kind == InputEvent::Kind::key) keys += " k" + std::to_string(e.code);
         }
+        if (w == "?x") h.pointer_read();
         if (!button_test) continue;
         h.buttons_read(tested);
         seen.push_back(std::to_string(mask) + "@" + std::to_string(x) + "," + std::to_string(y) +
@@ -84,9 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{
             "pressed_and_released_together_stay_together", "b1 b3 b1 b0 ?3 ?3", {"3@0,0", "0@0,0"}},
         ClickCase{"left_click_while_right_held", "b2 b3 b2 ?3 ?3", {"3@0,0", "2@0,0"}},
-        ClickCase{"move_then_click_goes_with_the_press", "m7,8 b1 b0 ?1 ?1", {"1@7,8", "0@7,8"}},
+        // The options dialog's value row: the pointer, the left and right tests, the keyboard. A
+        // click that the right test takes is seen by the left test of the next pass.
+        ClickCase{"click_taken_by_the_last_test_is_seen_by_the_first",
+                  "?x ?1 ?2 ?k ?x ?1 b1 b0 ?2 ?k ?x ?1 ?1",
+                  {"0@0,0", "0@0,0", "0@0,0", "1@0,0", "1@0,0", "0@0,0"}},
+        // A click that comes with a move is seen where the pointer went, after the program has
+        // read the pointer there, not at the place that it read before.
+        ClickCase{"click_after_a_move_waits_for_the_pointer_read",
+                  "m7,8 b1 b0 ?1 ?x ?1 ?1",
+                  {"0@7,8", "1@7,8", "0@7,8"}},
         ClickCase{"move_after_the_click_waits_for_the_release",
-                  "m7,8 b1 b0 m9,9 ?1 ?1",
+                  "m7,8 ?x b1 b0 m9,9 ?1 ?1",
                   {"1@7,8", "0@9,9"}},
         ClickCase{"moves_without_buttons_all_go", "m1,1 m2,2 m3,3 ?1", {"0@3,3"}},
         // A held button let go and pressed again at once: both changes are seen.

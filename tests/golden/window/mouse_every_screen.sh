@@ -1,0 +1,28 @@
+# The menu, the help, the options, a game and the name entry, each with the pointer and clicks.
+at 560 202; click 1          # 4. Pomoc
+at 300 300; click 3; click 1
+at 560 182; held 1 0.12      # 3. Opcje
+at 307 223; click 3          # Poziom up
+at 307 243; click 1          # Odliczaj down
+xdotool mousemove --window $W 307 203 click 3; sleep 0.3
+at 307 263; click 1          # Zapisz opcje
+at 560 142; click 3; sleep 0.2
+xdotool mousemove --window $W 560 142 click 1; sleep 0.5   # 1. Nowa gra
+at 200 200; click 1; held 3 0.12
+sleep 2
+key Up
+at 100 100; click 1
+sleep 0.6
+key Left
+held 1 0.2
+sleep 12
+# The name entry after the game; clicks in it do nothing.
+click 1
+key O
+at 300 250; click 3
+key l a BackSpace a
+held 1 0.12
+key Return
+sleep 1
+at 560 202; click 1
+key Escape

@@ -1,0 +1,62 @@
+#include "support/replay_round_trip.h"
+
+#include <variant>
+
+#include "platform/replay_file.h"
+#include "platform/replay_host.h"
+#include "platform/replay_io.h"
+#include "platform/run.h"
+#include "platform/sim/sim_host.h"
+#include "shell/program.h"
+
+namespace pelzak::test {
+
+namespace {
+
+std::vector<std::string> without_times(const std::vector<std::string>& trace) {
+    std::vector<std::string> calls;
+    calls.reserve(trace.size());
+    for (const std::string& line : trace)
+        calls.push_back(line.substr(line.find(' ') + 1));
+    return calls;
+}
+
+}  // namespace
+
+RoundTrip record_and_replay(std::vector<PlayerPump> pumps) {
+    RoundTrip trip;
+    const std::optional<std::string> start = read_settings_bytes();
+    Replay replay;
+    replay.settings = start;
+    {
+        PlayerInputHost player(std::move(pumps));
+        RecordingHost recording(player, replay);
+        trip.recorded.status = run_program(recording, program_main);
+        replay.status = trip.recorded.status;
+        trip.recorded.calls = without_times(player.trace_lines());
+        trip.recorded.screen = player.screen();
+        trip.recorded.settings = read_settings_bytes().value_or("");
+    }
+    trip.replay = format_replay(replay);
+    auto parsed = parse_replay(trip.replay);
+    if (auto* error = std::get_if<ReplayError>(&parsed)) {
+        trip.replayed.status = -1;
+        trip.replayed.departure = "line " + std::to_string(error->line) + ": " + error->message;
+        return trip;
+    }
+    const Replay& read_back = std::get<Replay>(parsed);
+    restore_settings_bytes(read_back.settings);
+    sim::SimConfig config;
+    config.trace = true;
+    config.mouse = read_back.mouse;
+    sim::SimHost simulator(std::move(config));
+    ReplayingHost replaying(simulator, read_back);
+    trip.replayed.status = replaying.finish(run_program(replaying, program_main));
+    trip.replayed.departure = replaying.departure();
+    trip.replayed.calls = without_times(simulator.trace_lines());
+    trip.replayed.screen = simulator.screen();
+    trip.replayed.settings = read_settings_bytes().value_or("");
+    return trip;
+}
+
+}  // namespace pelzak::test
