@@ -43,6 +43,58 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"scale_above", {"--scale", "9"}, 0, {}, "invalid scale '9'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct OperandCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* replay;  // the replay taken
+    const char* error;   // all of the error; empty: taken
+};
+
+class Operands : public ::testing::TestWithParam<OperandCase> {};
+
+// A lone file is a replay to play, as a desktop opens a .pzr file with the program; more than
+// one replay, however given, is refused.
+TEST_P(Operands, ALoneOneIsTheReplay) {
+    const OperandCase& c = GetParam();
+    const ParsedCommandLine parsed = parse_command_line(c.args, Language::english);
+    EXPECT_EQ(parsed.error, c.error);
+    if (std::string(c.error).empty()) {
+        EXPECT_EQ(parsed.options.replay, c.replay);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Operands,
+    ::testing::Values(
+        OperandCase{"lone_file", {"/home/ola/run.pzr"}, "/home/ola/run.pzr", ""},
+        OperandCase{"file_among_options", {"-f", "run.pzr", "--scale", "2"}, "run.pzr", ""},
+        OperandCase{"replay_option", {"--replay=run.pzr"}, "run.pzr", ""},
+        OperandCase{"dash_is_a_file", {"-"}, "-", ""},
+        OperandCase{"after_double_dash", {"--", "--fullscreen"}, "--fullscreen", ""},
+        OperandCase{"double_dash_alone", {"--"}, "", ""},
+        OperandCase{"two_files",
+                    {"a.pzr", "b.pzr"},
+                    "",
+                    "unexpected argument 'b.pzr' (one replay at a time); try 'pelzak --help'"},
+        OperandCase{"file_then_replay_option",
+                    {"a.pzr", "--replay", "b.pzr"},
+                    "",
+                    "unexpected argument 'a.pzr' beside --replay; try 'pelzak --help'"},
+        OperandCase{"replay_option_then_file",
+                    {"--replay", "b.pzr", "a.pzr"},
+                    "",
+                    "unexpected argument 'a.pzr' beside --replay; try 'pelzak --help'"},
+        OperandCase{"empty_file", {""}, "", "the replay file's name is empty; try 'pelzak --help'"},
+        OperandCase{"empty_replay_option",
+                    {"--replay="},
+                    "",
+                    "the replay file's name is empty; try 'pelzak --help'"},
+        OperandCase{"option_error_first",
+                    {"a.pzr", "--scale", "9"},
+                    "",
+                    "invalid scale '9' (a whole number from 1 to 8); try 'pelzak --help'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Every option's help line has both languages: the Polish help is as long as the English one,
 // line for line.
 TEST(CommandLine, HelpHasTheSameLinesInBothLanguages) {
@@ -51,7 +103,8 @@ TEST(CommandLine, HelpHasTheSameLinesInBothLanguages) {
     EXPECT_EQ(std::count(english.begin(), english.end(), '\n'),
               std::count(polish.begin(), polish.end(), '\n'));
     EXPECT_NE(english, polish);
-    for (const char* option : {"--volume PERCENT", "--scale N", "--data-dir DIR", "/g\n", "/c\n"}) {
+    for (const char* option :
+         {"--volume PERCENT", "--scale N", "--data-dir DIR", "--replay", ".pzr", "/g\n", "/c\n"}) {
         EXPECT_NE(english.find(option), std::string::npos) << option;
         EXPECT_NE(polish.find(option), std::string::npos) << option;
     }

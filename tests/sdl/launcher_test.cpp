@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "support/game_dir.h"
@@ -157,7 +158,7 @@ TEST_P(CommandLine, IsAnswered) {
 INSTANTIATE_TEST_SUITE_P(
     Program, CommandLine,
     ::testing::Values(
-        CommandCase{"help", "--help", 0, "Usage: pelzak [OPTION]...\n", ""},
+        CommandCase{"help", "--help", 0, "Usage: pelzak [OPTION]... [FILE]\n", ""},
         CommandCase{"version", "-V", 0, "pelzak 1.0\n", ""},
         CommandCase{"unknown", "--fulscreen", 2, "",
                     "pelzak: unrecognized option '--fulscreen'; try 'pelzak --help'\n"},
@@ -171,8 +172,56 @@ INSTANTIATE_TEST_SUITE_P(
                     "--help'\n"},
         CommandCase{"value_missing", "--fullscreen --data-dir", 2, "",
                     "pelzak: option '--data-dir' requires an argument; try 'pelzak --help'\n"},
-        CommandCase{"argument", "pelzak.ini", 2, "",
-                    "pelzak: unexpected argument 'pelzak.ini'; try 'pelzak --help'\n"}),
+        CommandCase{"two_files", "a.pzr b.pzr", 2, "",
+                    "pelzak: unexpected argument 'b.pzr' (one replay at a time); try 'pelzak "
+                    "--help'\n"},
+        CommandCase{"file_beside_replay", "--replay a.pzr b.pzr", 2, "",
+                    "pelzak: unexpected argument 'b.pzr' beside --replay; try 'pelzak --help'\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OpenedFileCase {
+    const char* name;
+    const char* bytes;  // the file's
+    int status;         // without a display, either way
+    const char* err;    // the start of standard error
+};
+
+// Standard error without the clock's reading in a departure's "last call: 0.811 exit 2".
+std::string without_times(const std::string& err) {
+    return std::regex_replace(err, std::regex("last call: [0-9.]+"), "last call: T");
+}
+
+class OpenedFile : public Program, public ::testing::WithParamInterface<OpenedFileCase> {};
+
+// A file opened from the desktop (pelzak FILE, from the desktop entry's Exec) plays as
+// pelzak --replay FILE does: the same outcome, named from the start folder, and the player's
+// own settings file untouched. Without a display a sound replay departs at the window, a damaged
+// one is refused before it.
+TEST_P(OpenedFile, PlaysAsTheReplayOptionDoes) {
+    const OpenedFileCase& c = GetParam();
+    dir_.write("run.pzr", c.bytes);
+    const Outcome by_option = start("--replay run.pzr");
+    const std::string settings = dir_.read("data home/pelzak/pelzak.ini");
+    for (const char* form : {"run.pzr", "-f -- run.pzr", "\"$PWD/run.pzr\""}) {
+        const Outcome opened = start(form);
+        EXPECT_EQ(opened.status, c.status) << form;
+        EXPECT_EQ(opened.out, by_option.out) << form;
+        EXPECT_EQ(without_times(opened.err), without_times(by_option.err)) << form;
+        EXPECT_EQ(opened.err.substr(0, std::string(c.err).size()), c.err) << form;
+    }
+    EXPECT_EQ(by_option.status, c.status);
+    EXPECT_EQ(dir_.read("data home/pelzak/pelzak.ini"), settings);
+    EXPECT_FALSE(dir_.exists("data home/pelzak/replays/last.pzr"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, OpenedFile,
+    ::testing::Values(
+        OpenedFileCase{"recorded",
+                       "pelzak-replay 1\nprogram pelzak 1.0\nmouse no\nsettings none\nend 0\n", 121,
+                       "pelzak: the run departs from the replay"},
+        OpenedFileCase{"damaged", "pelzak-replay 1\nmouse maybe\nend 0\n", 125, "pelzak: replay "},
+        OpenedFileCase{"foreign", "[Desktop Entry]\n", 125, "pelzak: replay "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Program, HelpNamesTheGameFolderTheConfigAndTheWindowKeys) {
@@ -457,9 +506,10 @@ INSTANTIATE_TEST_SUITE_P(
     Program, OwnTexts,
     ::testing::Values(
         LanguageCase{"help_polish", nullptr, "pl_PL.UTF-8", "--help", 0,
-                     "Użycie: pelzak [OPCJA]...\nPelzak, gra w węża, w oknie.\n", ""},
+                     "Użycie: pelzak [OPCJA]... [PLIK]\nPelzak, gra w węża, w oknie.\n", ""},
         LanguageCase{"help_english", nullptr, "en_US.UTF-8", "--help", 0,
-                     "Usage: pelzak [OPTION]...\nPelzak, the snake game, in a window.\n", ""},
+                     "Usage: pelzak [OPTION]... [FILE]\nPelzak, the snake game, in a window.\n",
+                     ""},
         LanguageCase{"bad_option_polish", nullptr, "pl_PL", "--skala 2", 2, "",
                      "pelzak: nieznana opcja '--skala'; zobacz 'pelzak --help'\n"},
         LanguageCase{"lc_all_wins", "C", "pl_PL.UTF-8", "--volume 101", 2, "",
@@ -474,8 +524,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // cmake --install: the launcher as bin/pelzak and the program behind it, with copies of the
-// default files, the desktop entry, the icons, the AppStream file and the manual pages; the
-// installed command takes the program's options and sets up the game folder.
+// default files, the desktop entry, the replay file type, the icons, the AppStream file and the
+// manual pages; the installed command takes the program's options and sets up the game folder.
 TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
     GameDir dir;
     const std::string prefix = dir.path() + "/usr";
@@ -486,7 +536,8 @@ TEST(Install, InstalledCommandSetsUpTheFolderAndRunsTheProgram) {
     for (const char* file :
          {"bin/pelzak", "libexec/pelzak/pelzak", "share/pelzak/EGAVGA.BGI",
           "share/pelzak/pelzak.ini", "share/applications/org.example.Pelzak.desktop",
-          "share/metainfo/org.example.Pelzak.metainfo.xml", "share/man/man6/pelzak.6",
+          "share/metainfo/org.example.Pelzak.metainfo.xml",
+          "share/mime/packages/org.example.Pelzak.xml", "share/man/man6/pelzak.6",
           "share/man/pl/man6/pelzak.6", "share/icons/hicolor/16x16/apps/org.example.Pelzak.png",
           "share/icons/hicolor/256x256/apps/org.example.Pelzak.png",
           "share/icons/hicolor/scalable/apps/org.example.Pelzak.svg"})

@@ -136,7 +136,10 @@ const std::array options{
            "FILE",
            {"play the replay in FILE back, on a copy of the settings",
             "odtwórz powtórkę z pliku FILE na kopii ustawień"},
-           [](CommandLine& c, const std::string& v, Language) {
+           [](CommandLine& c, const std::string& v, Language l) {
+               if (v.empty())
+                   return in(
+                       l, {"the replay file's name is empty", "nazwa pliku powtórki jest pusta"});
                c.replay = v;
                return std::string();
            }},
@@ -166,9 +169,16 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args, Langu
         return parsed;
     };
     auto say = [language](Words words) { return in(language, words); };
+    // Operands: a lone one is a replay to play, as a desktop opens a .pzr file with the program.
+    std::vector<std::string> operands;
+    bool options_ended = false;  // after "--" every argument is an operand
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.starts_with("--") && arg.size() > 2) {
+        if (options_ended) {
+            operands.push_back(arg);
+        } else if (arg == "--") {
+            options_ended = true;
+        } else if (arg.starts_with("--")) {
             const std::size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
             const Option* option = find_long(std::string_view(name).substr(2));
@@ -212,19 +222,31 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args, Langu
                 break;
             }
         } else {
-            return fail(say({"unexpected argument '", "zbędny argument '"}) + arg + "'");
+            operands.push_back(arg);
         }
     }
+    if (operands.empty()) return parsed;
+    if (operands.size() > 1)
+        return fail(say({"unexpected argument '", "zbędny argument '"}) + operands[1] +
+                    say({"' (one replay at a time)", "' (jedna powtórka naraz)"}));
+    if (!c.replay.empty())
+        return fail(say({"unexpected argument '", "zbędny argument '"}) + operands[0] +
+                    say({"' beside --replay", "' obok --replay"}));
+    if (operands[0].empty())
+        return fail(say({"the replay file's name is empty", "nazwa pliku powtórki jest pusta"}));
+    c.replay = operands[0];
     return parsed;
 }
 
 std::string help_text(Language language, const std::string& game_folder,
                       const std::string& config_file) {
     auto say = [language](Words words) { return in(language, words); };
-    std::string text = say({"Usage: pelzak [OPTION]...\n"
-                            "Pelzak, the snake game, in a window.\n",
-                            "Użycie: pelzak [OPCJA]...\n"
-                            "Pelzak, gra w węża, w oknie.\n"}) +
+    std::string text = say({"Usage: pelzak [OPTION]... [FILE]\n"
+                            "Pelzak, the snake game, in a window.\n"
+                            "With FILE, a replay (.pzr), plays it back as --replay FILE does.\n",
+                            "Użycie: pelzak [OPCJA]... [PLIK]\n"
+                            "Pelzak, gra w węża, w oknie.\n"
+                            "Z plikiem powtórki PLIK (.pzr) odtwarza go jak --replay PLIK.\n"}) +
                        "\n";
     for (const Option& o : options) {
         std::string left = "  ";
