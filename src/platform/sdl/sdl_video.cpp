@@ -185,16 +185,22 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
     compositor_->draw(screen, pointer, areas, FrameTarget{origin, pitch, s});
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
+    // A window smaller than the frame shows only its top left part: what lies beyond the surface
+    // is not sent. SDL would clip such a rectangle to a negative size, which the X server
+    // refuses with an error that ends the program.
+    const SDL_Rect all{0, 0, surface_w_, surface_h_};
     std::array<SDL_Rect, ChangedRects::capacity> rects{};
     int count = 0;
     for (const PixelRect& a : areas.rects()) {
         SDL_Rect r{a.x * s, a.y * s, a.w * s, a.h * s};
+        SDL_Rect to{l.frame.x + r.x, l.frame.y + r.y, r.w, r.h};
         if (shadow_ != nullptr) {
-            SDL_Rect to{l.frame.x + r.x, l.frame.y + r.y, r.w, r.h};
-            SDL_BlitSurface(shadow_, &r, surface_, &to);
+            SDL_Rect blitted = to;  // SDL_BlitSurface clips it
+            SDL_BlitSurface(shadow_, &r, surface_, &blitted);
         }
-        rects[static_cast<std::size_t>(count++)] =
-            SDL_Rect{l.frame.x + r.x, l.frame.y + r.y, r.w, r.h};
+        SDL_Rect shown{};
+        if (SDL_IntersectRect(&to, &all, &shown) == SDL_TRUE)
+            rects[static_cast<std::size_t>(count++)] = shown;
     }
     if (whole) {
         // The borders around the frame, black, and the whole window sent at once.
@@ -211,6 +217,7 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
         rects[0] = SDL_Rect{0, 0, surface_w_, surface_h_};
         count = 1;
     }
+    if (count == 0) return;
     if (!whole && put_to_x(rects.data(), count)) return;
     // On X11 SDL sends the rectangles and waits for the server's answer, which flushes them:
     // no flush of ours on top, whose read of the connection would cost each frame a system call.
