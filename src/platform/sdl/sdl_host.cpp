@@ -179,14 +179,8 @@ void SdlHost::stay_while_away() {
 void SdlHost::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            // F11 is the window's own key, as Alt+Enter is: the program never sees it.
-            if (event.key.keysym.scancode == SDL_SCANCODE_F11 &&
-                (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI)) == 0) {
-                if (event.key.repeat == 0) video_->toggle_fullscreen();
-                break;
-            }
-            [[fallthrough]];
         case SDL_TEXTINPUT: {
+            // The translator keeps the window's own keys (F11, Alt+Enter) from the program.
             KeyOutput out;
             keys_.feed(event, out);
             for (const InputEvent& e : out.events)
