@@ -8,6 +8,7 @@
 
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
+#include "platform/player_language.h"
 #include "platform/sdl/arrow_cursor.h"
 #include "platform/sdl/sdl_subsystems.h"
 
@@ -28,6 +29,14 @@ constexpr int focus_pump_ms = 1'000;
 constexpr int away_check_ms = 100;
 // The event the signals' thread sends to wake a wait in SDL.
 constexpr Uint32 wake_event = SDL_USEREVENT;
+
+// The window's title, in UTF-8: while the game stands still for the window's being away it
+// says so, in the player's language.
+const char* window_title(bool away, Language language) {
+    if (!away) return "Pelzak";
+    return language == Language::polish ? "Pelzak \xE2\x80\x94 pauza"
+                                        : "Pelzak \xE2\x80\x94 paused";
+}
 
 }  // namespace
 
@@ -69,7 +78,8 @@ SdlHost::SdlHost(const HostOptions& options)
           SDL_PushEvent(&e);
       }),
       audio_(clock_, options.audio),
-      placement_(options.window) {}
+      placement_(options.window),
+      language_(player_language()) {}
 
 SdlHost::~SdlHost() = default;
 
@@ -149,6 +159,7 @@ void SdlHost::set_away(bool focus_lost, bool minimized) {
     const bool away = options_.pause_when_away && (focus_lost_ || minimized_);
     if (away == away_) return;
     away_ = away;
+    if (video_) video_->set_title(window_title(away, language_));
     if (away) {
         // The device first: once it is paused no callback reads the clock.
         audio_.set_away(true);

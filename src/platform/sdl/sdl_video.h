@@ -64,6 +64,7 @@ class SdlVideo {
     ArrowShown present(const Screen& screen, PointerView pointer, bool system_pointer, bool whole);
     bool arrow_cursor_usable() const { return cursor_.usable(); }
     void toggle_fullscreen();
+    void set_title(const char* utf8);
     void raise();
     // Whether the window system's focus changes reach the program only when SDL is asked for
     // its events again, some time after they came (SDL's X11 driver).
