@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_subsystems.h"
+#include "platform/sdl/window_start.h"
 #include "platform/sdl/x_wakeup_errors.h"
 
 namespace pelzak::sdl {
@@ -39,32 +41,30 @@ bool SdlVideo::create(const WindowPlacement& start) {
     if (start_sdl_part(SDL_INIT_VIDEO) != 0) return false;
     subsystem_ = true;
 
-    SDL_Rect usable{0, 0, screen_width, screen_height};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    int width = start.width;
-    int height = start.height;
-    if (width < screen_width || height < screen_height) {
-        const int scale = first_window_scale(usable.w, usable.h);
-        width = screen_width * scale;
-        height = screen_height * scale;
+    // Every display's usable area, the first display's first.
+    std::vector<Area> areas;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(d, &r) == 0 || SDL_GetDisplayBounds(d, &r) == 0)
+            areas.push_back(Area{r.x, r.y, r.w, r.h});
     }
-    // A remembered place only where some display still shows the window's corner.
-    int x = SDL_WINDOWPOS_CENTERED;
-    int y = SDL_WINDOWPOS_CENTERED;
-    if (start.x && start.y) {
-        const SDL_Point corner{*start.x, *start.y};
-        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-            SDL_Rect bounds{};
-            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
-                x = corner.x;
-                y = corner.y;
-            }
-        }
+    const WindowStart wanted{start.width, start.height, start.x, start.y};
+    const WindowStart at = window_start(wanted, areas);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    int width = at.width;
+    int height = at.height;
+    window_ = SDL_CreateWindow("Pelzak", at.x.value_or(SDL_WINDOWPOS_CENTERED),
+                               at.y.value_or(SDL_WINDOWPOS_CENTERED), width, height, flags);
+    if (window_ == nullptr) {
+        // A remembered size the window system cannot give: the first window's, centred.
+        const WindowStart first = window_start(WindowStart{}, areas);
+        width = first.width;
+        height = first.height;
+        window_ = SDL_CreateWindow("Pelzak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags);
+        if (window_ == nullptr) return false;
     }
-    window_ = SDL_CreateWindow("Pelzak", x, y, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                   (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
     windowed_ = WindowPlacement{width, height, std::nullopt, std::nullopt, false};
     window_changed();
@@ -85,6 +85,7 @@ bool SdlVideo::create(const WindowPlacement& start) {
             x_depth_ = attributes.depth;
             x_gc_ = XCreateGC(info.info.x11.display, x_window_, 0, nullptr);
         }
+        if (at.x && at.y && !start.fullscreen) put_client_at(*at.x, *at.y);
     }
 
     // The driver's arrow takes the system pointer's place over the window.
@@ -92,6 +93,40 @@ bool SdlVideo::create(const WindowPlacement& start) {
     SDL_StartTextInput();
     // Nothing is drawn yet: the first frame is the program's first picture, pointer and all.
     return true;
+}
+
+bool SdlVideo::client_position(int& x, int& y) const {
+    auto* display = static_cast<Display*>(x_display_);
+    ::Window child = 0;
+    return XTranslateCoordinates(display, x_window_, DefaultRootWindow(display), 0, 0, &x, &y,
+                                 &child) != 0;
+}
+
+void SdlVideo::put_client_at(int want_x, int want_y) {
+    // A window manager places its frame where the window was asked to be, so that the client
+    // area lands lower and to the right by the frame's edges: the window is moved back by what
+    // the frame added, as often as the manager moves it on (a few times at most).
+    auto* display = static_cast<Display*>(x_display_);
+    int ask_x = want_x;
+    int ask_y = want_y;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        XSync(display, False);
+        int x = 0;
+        int y = 0;
+        if (!client_position(x, y) || (x == want_x && y == want_y)) return;
+        ask_x -= x - want_x;
+        ask_y -= y - want_y;
+        SDL_SetWindowPosition(window_, ask_x, ask_y);
+        // The manager answers the move in its own time: until the client has moved, or a
+        // short while has passed.
+        for (int wait = 0; wait < 50; ++wait) {
+            XSync(display, False);
+            int now_x = 0;
+            int now_y = 0;
+            if (!client_position(now_x, now_y) || now_x != x || now_y != y) break;
+            SDL_Delay(2);
+        }
+    }
 }
 
 SdlVideo::~SdlVideo() {

@@ -90,6 +90,10 @@ class SdlVideo {
     // without waiting for its answer; false where that cannot be done, or costs more than
     // SDL's way.
     bool put_to_x(const SDL_Rect* rects, int count) const;
+    // Where X shows the client area on the root window; false where it cannot be told.
+    bool client_position(int& x, int& y) const;
+    // Moves the window until the window manager shows its client area at this place.
+    void put_client_at(int want_x, int want_y);
 
     bool subsystem_ = false;
     // The X server's connection (a Display*) and the window's id, where the window is on X11;
