@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -163,7 +164,11 @@ TEST_F(Resizes, AStormOfInputNeverEndsTheProgramWithAnError) {
     start();
     ASSERT_EQ(wait_for(simulated("")), 0);
 
-    std::mt19937 random(20270101);
+    // PELZAK_STORM_SEED gives another storm, for longer trials by hand.
+    const char* seed_text = std::getenv("PELZAK_STORM_SEED");
+    const unsigned seed = seed_text != nullptr ? std::stoul(seed_text) : 20270101U;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     auto pick = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };

@@ -307,30 +307,32 @@ void SdlVideo::toggle_fullscreen() {
 }
 
 void SdlVideo::set_title(const char* utf8) {
-    SDL_SetWindowTitle(window_, utf8);
-    if (x_display_ != nullptr) {
-        // In the C locale SDL's X11 driver leaves the UTF-8 title (_NET_WM_NAME) as it was and
-        // writes the bytes into the Latin-1 one (WM_NAME): both are set here, the Latin-1 one
-        // with a '-' for every character beyond ASCII.
-        auto* display = static_cast<Display*>(x_display_);
-        const std::string text = utf8;
-        std::string ascii;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if (byte < 0x80) {
-                ascii += text[i];
-            } else if ((byte & 0xC0U) == 0xC0U) {
-                ascii += '-';  // the first byte of a character; its others are skipped
-            }
-        }
-        XChangeProperty(display, x_window_, XInternAtom(display, "_NET_WM_NAME", False),
-                        XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()),
-                        static_cast<int>(text.size()));
-        XChangeProperty(display, x_window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(ascii.data()),
-                        static_cast<int>(ascii.size()));
+    if (x_display_ == nullptr) {
+        SDL_SetWindowTitle(window_, utf8);
+        return;
     }
+    // On X11 the window writes both titles itself: in the C locale SDL's X11 driver leaves the
+    // UTF-8 one (_NET_WM_NAME) as it was, puts the UTF-8 bytes into the Latin-1 one (WM_NAME)
+    // and loses a little of Xlib's memory on each change. The Latin-1 title gets a '-' for
+    // every character beyond ASCII.
+    auto* display = static_cast<Display*>(x_display_);
+    const std::string text = utf8;
+    std::string ascii;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80U) {
+            ascii += c;
+        } else if ((byte & 0xC0U) == 0xC0U) {
+            ascii += '-';  // the first byte of a character; its others are skipped
+        }
+    }
+    XChangeProperty(display, x_window_, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+    XChangeProperty(display, x_window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(ascii.data()),
+                    static_cast<int>(ascii.size()));
     flush();  // while away the host waits in SDL, which sends nothing of its own
 }
 
