@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include <X11/Xlib.h>
+
 #include "support/game_dir.h"
 #include "x_session.h"
 
@@ -47,26 +49,49 @@ class UnderAWindowManager : public ::testing::Test {
             GTEST_SKIP() << "openbox is not installed";
         x_ = std::make_unique<VirtualDisplay>(desktop_width, desktop_height);
         ASSERT_TRUE(x_->running()) << "Xvfb did not start";
+        // An X server resets when its last client leaves, and refuses connections meanwhile:
+        // this one stays, so that openbox never meets a reset left by a short xprop.
+        connection_ = XOpenDisplay(x_->name().c_str());
+        ASSERT_NE(connection_, nullptr);
+        dir_ = std::make_unique<GameDir>();
+        ASSERT_TRUE(start_manager()) << "openbox did not start: " << dir_->read("openbox.txt");
+        dir_->write("pelzak.ini", test::settings_bytes("Tak", 5, 3, "", 0));
+    }
+
+    // Starts openbox; true once it names itself on the root window. What it says goes to
+    // openbox.txt in the game folder, for the failure's message.
+    bool start_manager() {
+        const std::string notes = dir_->path() + "/openbox.txt";
         manager_ = fork();
         if (manager_ == 0) {
             setenv("DISPLAY", x_->name().c_str(), 1);
-            const int null = open("/dev/null", O_WRONLY);  // its notes on missing menus
-            dup2(null, 1);
-            dup2(null, 2);
+            // Its own config and cache: managers of other tests' displays start beside it.
+            const std::string home = dir_->path() + "/openbox-home";
+            std::filesystem::create_directories(home);
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+            setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+            const int out = open(notes.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
-        // The manager is there once it names itself on the root window.
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        std::string root;
-        while (root.find("window id") == std::string::npos &&
-               std::chrono::steady_clock::now() < give_up) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < give_up) {
+            std::string root;
             x_->run("xprop -root _NET_SUPPORTING_WM_CHECK", &root);
+            if (root.find("window id") != std::string::npos) return true;
+            int status = 0;
+            if (waitpid(manager_, &status, WNOHANG) == manager_) {
+                manager_ = -1;
+                dir_->write("openbox.txt", dir_->read("openbox.txt") + "\n(ended with status " +
+                                               std::to_string(status) + ")");
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_NE(root.find("window id"), std::string::npos) << "openbox did not start";
-        dir_ = std::make_unique<GameDir>();
-        dir_->write("pelzak.ini", test::settings_bytes("Tak", 5, 3, "", 0));
+        return false;
     }
 
     void TearDown() override {
@@ -76,6 +101,7 @@ class UnderAWindowManager : public ::testing::Test {
             waitpid(manager_, nullptr, 0);
         }
         dir_.reset();
+        if (connection_ != nullptr) XCloseDisplay(connection_);
         x_.reset();
     }
 
@@ -109,6 +135,7 @@ class UnderAWindowManager : public ::testing::Test {
     }
 
     std::unique_ptr<VirtualDisplay> x_;
+    Display* connection_ = nullptr;
     pid_t manager_ = -1;
     std::unique_ptr<GameDir> dir_;
     std::unique_ptr<GameProcess> game_;

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include <X11/Xlib.h>
+
 #include "platform/palette.h"
 #include "platform/sdl/screen_layout.h"
 #include "support/game_dir.h"
@@ -62,6 +64,10 @@ class Resizes : public ::testing::Test {
         if (!test::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed: no window to test";
         x_ = std::make_unique<VirtualDisplay>(1600, 1200);
         ASSERT_TRUE(x_->running()) << "Xvfb did not start";
+        // An X server resets when its last client leaves, and refuses connections meanwhile:
+        // this one stays for the test.
+        connection_ = XOpenDisplay(x_->name().c_str());
+        ASSERT_NE(connection_, nullptr);
         dir_ = std::make_unique<GameDir>();
         dir_->write("pelzak.ini", settings);
     }
@@ -112,10 +118,12 @@ class Resizes : public ::testing::Test {
     void TearDown() override {
         game_.reset();
         dir_.reset();
+        if (connection_ != nullptr) XCloseDisplay(connection_);
         x_.reset();
     }
 
     std::unique_ptr<VirtualDisplay> x_;
+    Display* connection_ = nullptr;
     std::unique_ptr<GameDir> dir_;
     std::unique_ptr<GameProcess> game_;
     std::string window_;
