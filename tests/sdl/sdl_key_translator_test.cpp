@@ -145,8 +145,8 @@ const Case cases[] = {
      "0/115 0/116 0/119"},
     {"function_keys",
      {press(SDL_SCANCODE_F1, SDLK_F1), press(SDL_SCANCODE_F10, SDLK_F10),
-      press(SDL_SCANCODE_F11, SDLK_F11), press(SDL_SCANCODE_F12, SDLK_F12)},
-     "0/59 0/68 0/133 0/134"},
+      press(SDL_SCANCODE_F12, SDLK_F12)},
+     "0/59 0/68 0/134"},
     {"shifted_function_keys",
      {press(SDL_SCANCODE_F1, SDLK_F1, shift), press(SDL_SCANCODE_F1, SDLK_F1, ctrl),
       press(SDL_SCANCODE_F4, SDLK_F4, alt), press(SDL_SCANCODE_F12, SDLK_F12, alt)},
@@ -155,6 +155,7 @@ const Case cases[] = {
      {press(SDL_SCANCODE_KP_8, SDLK_KP_8), press(SDL_SCANCODE_KP_1, SDLK_KP_1),
       press(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD)},
      "0/72 0/79 0/83"},
+    {"keypad_4_without_num_lock_is_left", {press(SDL_SCANCODE_KP_4, SDLK_KP_4)}, "0/75"},
     {"keypad_with_num_lock",
      {press(SDL_SCANCODE_KP_8, SDLK_KP_8, num), typed("8"),
       press(SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, num), typed("+")},
@@ -187,12 +188,32 @@ const Case cases[] = {
     {"right_ctrl_break", {press(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_RCTRL)}, "break"},
     {"ctrl_c", {press(SDL_SCANCODE_C, SDLK_c, ctrl), typed("c")}, "break"},
     {"pause_alone", {press(SDL_SCANCODE_PAUSE, SDLK_PAUSE)}, ""},
-    // Alt+Enter is the window's: full screen and back, never a key for the program.
-    {"alt_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, alt)}, "full"},
+    // F11 and Alt+Enter are the window's: full screen and back, never a key for the program.
+    // Held down, they switch once.
+    {"f11", {press(SDL_SCANCODE_F11, SDLK_F11)}, "full"},
+    {"f11_held",
+     {press(SDL_SCANCODE_F11, SDLK_F11), press(SDL_SCANCODE_F11, SDLK_F11, 0, 1)},
+     "full"},
+    {"shift_f11", {press(SDL_SCANCODE_F11, SDLK_F11, shift)}, "full"},
+    {"alt_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, alt), typed("\r")}, "full"},
     {"alt_enter_held",
      {press(SDL_SCANCODE_RETURN, SDLK_RETURN, alt),
       press(SDL_SCANCODE_RETURN, SDLK_RETURN, alt, 1)},
      "full"},
+    {"shift_alt_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, alt | shift)}, "full"},
+    // AltGr+Enter is a plain Enter for the program (AltGr with SDL's added Ctrl too).
+    {"altgr_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, altgr)}, "13/28"},
+    {"altgr_as_mode_key_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_MODE)}, "13/28"},
+    {"ctrl_altgr_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, ctrl | altgr)}, "13/28"},
+    // With Ctrl or the logo key they are the system's: they go on as the PC's keyboard gives
+    // them (which has no Ctrl+Alt+Enter, and no logo key). Alt+F11 is the program's, as is the
+    // keypad's Enter with Alt.
+    {"ctrl_f11", {press(SDL_SCANCODE_F11, SDLK_F11, ctrl)}, "0/137"},
+    {"alt_f11", {press(SDL_SCANCODE_F11, SDLK_F11, alt)}, "0/139"},
+    {"logo_f11", {press(SDL_SCANCODE_F11, SDLK_F11, KMOD_LGUI)}, "0/133"},
+    {"ctrl_alt_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, ctrl | alt)}, ""},
+    {"logo_alt_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, alt | KMOD_RGUI)}, ""},
+    {"keypad_enter_with_alt", {press(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, alt)}, "0/166"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyMapping, ::testing::ValuesIn(cases),

@@ -436,6 +436,64 @@ INSTANTIATE_TEST_SUITE_P(Window, Away,
                                            AwayCase{"not_paused", {"--no-pause-when-away"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TitleCase {
+    const char* name;
+    std::vector<std::string> environment;
+    const char* paused;  // the title while the window is away, in UTF-8
+};
+
+class PausedTitle : public Window, public ::testing::WithParamInterface<TitleCase> {};
+
+// While the window is away the game stands still, and its title says so in the player's
+// language (the messages' locale); with the focus back the plain title returns.
+TEST_P(PausedTitle, SaysSoWhileTheWindowIsAway) {
+    settings_ = default_settings;
+    dir_ = std::make_unique<GameDir>();
+    dir_->write("pelzak.ini", default_settings);
+    game_ = std::make_unique<GameProcess>(PELZAK_BINARY, dir_->path(), x_->name(),
+                                          std::vector<std::string>{}, GetParam().environment);
+    window_ = test::game_window(*x_);
+    ASSERT_FALSE(window_.empty()) << "no window; the program said: " << game_->errors();
+    ASSERT_EQ(x_->run("xdotool windowfocus --sync " + window_), 0);
+    auto title_becomes = [this](const std::string& want) {
+        std::string title;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            x_->run("xdotool getwindowname " + window_, &title);
+            if (title == want + "\n") return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < give_up);
+        ADD_FAILURE() << "the title is " << title << ", not " << want;
+        return false;
+    };
+    ASSERT_TRUE(title_becomes("Pelzak"));
+
+    std::string other;
+    ASSERT_EQ(x_->run("sh -c \"xmessage -name other -geometry 200x100+0+0 other >/dev/null & "
+                      "timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | "
+                      "head -1\"",
+                      &other),
+              0);
+    other = other.substr(0, other.find('\n'));
+    ASSERT_FALSE(other.empty()) << "no other window";
+    ASSERT_EQ(x_->run("xdotool windowfocus --sync " + other), 0);
+    EXPECT_TRUE(title_becomes(GetParam().paused));
+    ASSERT_EQ(x_->run("xdotool windowfocus --sync " + window_), 0);
+    EXPECT_TRUE(title_becomes("Pelzak"));
+    kill(game_->pid(), SIGTERM);
+    EXPECT_EQ(game_->wait_exit(10'000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, PausedTitle,
+                         ::testing::Values(TitleCase{"polish",
+                                                     {"LC_ALL=", "LC_MESSAGES=pl_PL.UTF-8"},
+                                                     "Pelzak \xE2\x80\x94 pauza"},
+                                           TitleCase{
+                                               "english",
+                                               {"LC_ALL=", "LC_MESSAGES=", "LANG=en_GB.UTF-8"},
+                                               "Pelzak \xE2\x80\x94 paused"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A run-time error with a display: the player sees a message box in Polish with the technical
 // line, the terminal gets both, and the exit status is the error's number as ever.
 TEST_F(Window, RunTimeErrorIsShownInAMessageBox) {

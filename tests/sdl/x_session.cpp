@@ -225,7 +225,8 @@ std::string game_window(const VirtualDisplay& x) {
 
 bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,
                  Picture& picture) {
-    if (x.run("import -silent -window " + window + " -depth 8 ppm:" + scratch) != 0) return false;
+    if (x.run("timeout 10 import -silent -window " + window + " -depth 8 ppm:" + scratch) != 0)
+        return false;
     const std::string ppm = read_file(scratch);
     // P6, width, height, 255, one white space, then the pixels.
     std::istringstream header(ppm);

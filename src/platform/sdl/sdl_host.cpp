@@ -8,6 +8,7 @@
 
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
+#include "platform/player_language.h"
 #include "platform/sdl/arrow_cursor.h"
 #include "platform/sdl/sdl_subsystems.h"
 
@@ -28,6 +29,14 @@ constexpr int focus_pump_ms = 1'000;
 constexpr int away_check_ms = 100;
 // The event the signals' thread sends to wake a wait in SDL.
 constexpr Uint32 wake_event = SDL_USEREVENT;
+
+// The window's title, in UTF-8: while the game stands still for the window's being away it
+// says so, in the player's language.
+const char* window_title(bool away, Language language) {
+    if (!away) return "Pelzak";
+    return language == Language::polish ? "Pelzak \xE2\x80\x94 pauza"
+                                        : "Pelzak \xE2\x80\x94 paused";
+}
 
 }  // namespace
 
@@ -69,7 +78,8 @@ SdlHost::SdlHost(const HostOptions& options)
           SDL_PushEvent(&e);
       }),
       audio_(clock_, options.audio),
-      placement_(options.window) {}
+      placement_(options.window),
+      language_(player_language()) {}
 
 SdlHost::~SdlHost() = default;
 
@@ -148,6 +158,7 @@ void SdlHost::set_away(bool focus_lost, bool minimized) {
     const bool away = options_.pause_when_away && (focus_lost_ || minimized_);
     if (away == away_) return;
     away_ = away;
+    if (video_) video_->set_title(window_title(away, language_));
     if (away) {
         // The device first: once it is paused no callback reads the clock.
         audio_.set_away(true);
@@ -178,14 +189,8 @@ void SdlHost::stay_while_away() {
 void SdlHost::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            // F11 is the window's own key, as Alt+Enter is: the program never sees it.
-            if (event.key.keysym.scancode == SDL_SCANCODE_F11 &&
-                (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI)) == 0) {
-                if (event.key.repeat == 0) video_->toggle_fullscreen();
-                break;
-            }
-            [[fallthrough]];
         case SDL_TEXTINPUT: {
+            // The translator keeps the window's own keys (F11, Alt+Enter) from the program.
             KeyOutput out;
             keys_.feed(event, out);
             for (const InputEvent& e : out.events)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host_kit.h"
+#include "platform/player_language.h"
 #include "platform/sdl/player_message.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_key_translator.h"
@@ -110,6 +111,7 @@ class SdlHost final : public HostKit {
     std::int64_t last_frame_us_ = -1;
     WindowPlacement placement_;
     DisplayProblem display_problem_;
+    Language language_;  // of the window's title
 
     // What the window shows.
     bool window_dirty_ = true;  // exposed, resized: the frame must be drawn again

@@ -5,6 +5,7 @@
 
 #include "platform/cp852.h"
 #include "platform/pc_keys.h"
+#include "platform/window_keys.h"
 
 namespace pelzak::sdl {
 
@@ -187,11 +188,25 @@ void SdlKeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
     const bool ctrl = (mod & KMOD_CTRL) != 0 && !altgr;
     const bool shift = (mod & KMOD_SHIFT) != 0;
 
-    if ((mod & (KMOD_ALT | KMOD_MODE)) != 0 &&
-        (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_RETURN2)) {
-        out.toggle_fullscreen = key.repeat == 0;  // held down, it switches once
-        drop_next_text_ = true;
-        return;
+    // The window's own keys first: what the window takes, the program never sees.
+    const bool enter = s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_RETURN2;
+    const RuleKey rule_key = s == SDL_SCANCODE_F11 ? RuleKey::f11
+                             : enter               ? RuleKey::enter
+                                                   : RuleKey::other;
+    const RuleModifiers held{shift, ctrl, alt, altgr, (mod & KMOD_GUI) != 0};
+    switch (window_key_action(rule_key, held)) {
+        case WindowKeyAction::toggle_fullscreen:
+            out.toggle_fullscreen = key.repeat == 0;  // held down, it switches once
+            drop_next_text_ = true;
+            return;
+        case WindowKeyAction::typed_enter: {
+            const Code c = pc_key::key_code(PcKey::enter, pc_key::shift_state(false, false, false));
+            deliver(out, c.code, c.scan);
+            drop_next_text_ = true;
+            return;
+        }
+        case WindowKeyAction::to_program:
+            break;
     }
     if (ctrl && (s == SDL_SCANCODE_PAUSE || key_letter(keysym) == 'c')) {
         out.events.push_back(ctrl_break_event());

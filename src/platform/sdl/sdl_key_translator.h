@@ -15,7 +15,8 @@ namespace pelzak::sdl {
 
 struct KeyOutput {
     std::vector<InputEvent> events;
-    bool toggle_fullscreen = false;  // Alt+Enter: the window's own key, not the program's
+    // F11 or Alt+Enter: the window's own key (window_keys.h), not the program's.
+    bool toggle_fullscreen = false;
 };
 
 class SdlKeyTranslator {

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_subsystems.h"
+#include "platform/sdl/window_start.h"
 #include "platform/sdl/x_wakeup_errors.h"
 
 namespace pelzak::sdl {
@@ -39,32 +41,30 @@ bool SdlVideo::create(const WindowPlacement& start) {
     if (start_sdl_part(SDL_INIT_VIDEO) != 0) return false;
     subsystem_ = true;
 
-    SDL_Rect usable{0, 0, screen_width, screen_height};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    int width = start.width;
-    int height = start.height;
-    if (width < screen_width || height < screen_height) {
-        const int scale = first_window_scale(usable.w, usable.h);
-        width = screen_width * scale;
-        height = screen_height * scale;
+    // Every display's usable area, the first display's first.
+    std::vector<Area> areas;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(d, &r) == 0 || SDL_GetDisplayBounds(d, &r) == 0)
+            areas.push_back(Area{r.x, r.y, r.w, r.h});
     }
-    // A remembered place only where some display still shows the window's corner.
-    int x = SDL_WINDOWPOS_CENTERED;
-    int y = SDL_WINDOWPOS_CENTERED;
-    if (start.x && start.y) {
-        const SDL_Point corner{*start.x, *start.y};
-        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-            SDL_Rect bounds{};
-            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
-                x = corner.x;
-                y = corner.y;
-            }
-        }
+    const WindowStart wanted{start.width, start.height, start.x, start.y};
+    const WindowStart at = window_start(wanted, areas);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    int width = at.width;
+    int height = at.height;
+    window_ = SDL_CreateWindow("Pelzak", at.x.value_or(SDL_WINDOWPOS_CENTERED),
+                               at.y.value_or(SDL_WINDOWPOS_CENTERED), width, height, flags);
+    if (window_ == nullptr) {
+        // A remembered size the window system cannot give: the first window's, centred.
+        const WindowStart first = window_start(WindowStart{}, areas);
+        width = first.width;
+        height = first.height;
+        window_ = SDL_CreateWindow("Pelzak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags);
+        if (window_ == nullptr) return false;
     }
-    window_ = SDL_CreateWindow("Pelzak", x, y, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                   (start.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
     windowed_ = WindowPlacement{width, height, std::nullopt, std::nullopt, false};
     window_changed();
@@ -85,6 +85,7 @@ bool SdlVideo::create(const WindowPlacement& start) {
             x_depth_ = attributes.depth;
             x_gc_ = XCreateGC(info.info.x11.display, x_window_, 0, nullptr);
         }
+        if (at.x && at.y && !start.fullscreen) put_client_at(*at.x, *at.y);
     }
 
     // The driver's arrow takes the system pointer's place over the window.
@@ -92,6 +93,40 @@ bool SdlVideo::create(const WindowPlacement& start) {
     SDL_StartTextInput();
     // Nothing is drawn yet: the first frame is the program's first picture, pointer and all.
     return true;
+}
+
+bool SdlVideo::client_position(int& x, int& y) const {
+    auto* display = static_cast<Display*>(x_display_);
+    ::Window child = 0;
+    return XTranslateCoordinates(display, x_window_, DefaultRootWindow(display), 0, 0, &x, &y,
+                                 &child) != 0;
+}
+
+void SdlVideo::put_client_at(int want_x, int want_y) {
+    // A window manager places its frame where the window was asked to be, so that the client
+    // area lands lower and to the right by the frame's edges: the window is moved back by what
+    // the frame added, as often as the manager moves it on (a few times at most).
+    auto* display = static_cast<Display*>(x_display_);
+    int ask_x = want_x;
+    int ask_y = want_y;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        XSync(display, False);
+        int x = 0;
+        int y = 0;
+        if (!client_position(x, y) || (x == want_x && y == want_y)) return;
+        ask_x -= x - want_x;
+        ask_y -= y - want_y;
+        SDL_SetWindowPosition(window_, ask_x, ask_y);
+        // The manager answers the move in its own time: until the client has moved, or a
+        // short while has passed.
+        for (int wait = 0; wait < 50; ++wait) {
+            XSync(display, False);
+            int now_x = 0;
+            int now_y = 0;
+            if (!client_position(now_x, now_y) || now_x != x || now_y != y) break;
+            SDL_Delay(2);
+        }
+    }
 }
 
 SdlVideo::~SdlVideo() {
@@ -185,16 +220,22 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
     compositor_->draw(screen, pointer, areas, FrameTarget{origin, pitch, s});
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
+    // A window smaller than the frame shows only its top left part: what lies beyond the surface
+    // is not sent. SDL would clip such a rectangle to a negative size, which the X server
+    // refuses with an error that ends the program.
+    const SDL_Rect all{0, 0, surface_w_, surface_h_};
     std::array<SDL_Rect, ChangedRects::capacity> rects{};
     int count = 0;
     for (const PixelRect& a : areas.rects()) {
         SDL_Rect r{a.x * s, a.y * s, a.w * s, a.h * s};
+        SDL_Rect to{l.frame.x + r.x, l.frame.y + r.y, r.w, r.h};
         if (shadow_ != nullptr) {
-            SDL_Rect to{l.frame.x + r.x, l.frame.y + r.y, r.w, r.h};
-            SDL_BlitSurface(shadow_, &r, surface_, &to);
+            SDL_Rect blitted = to;  // SDL_BlitSurface clips it
+            SDL_BlitSurface(shadow_, &r, surface_, &blitted);
         }
-        rects[static_cast<std::size_t>(count++)] =
-            SDL_Rect{l.frame.x + r.x, l.frame.y + r.y, r.w, r.h};
+        SDL_Rect shown{};
+        if (SDL_IntersectRect(&to, &all, &shown) == SDL_TRUE)
+            rects[static_cast<std::size_t>(count++)] = shown;
     }
     if (whole) {
         // The borders around the frame, black, and the whole window sent at once.
@@ -211,6 +252,7 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
         rects[0] = SDL_Rect{0, 0, surface_w_, surface_h_};
         count = 1;
     }
+    if (count == 0) return;
     if (!whole && put_to_x(rects.data(), count)) return;
     // On X11 SDL sends the rectangles and waits for the server's answer, which flushes them:
     // no flush of ours on top, whose read of the connection would cost each frame a system call.
@@ -262,6 +304,36 @@ void SdlVideo::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     flush();
+}
+
+void SdlVideo::set_title(const char* utf8) {
+    if (x_display_ == nullptr) {
+        SDL_SetWindowTitle(window_, utf8);
+        return;
+    }
+    // On X11 the window writes both titles itself: in the C locale SDL's X11 driver leaves the
+    // UTF-8 one (_NET_WM_NAME) as it was, puts the UTF-8 bytes into the Latin-1 one (WM_NAME)
+    // and loses a little of Xlib's memory on each change. The Latin-1 title gets a '-' for
+    // every character beyond ASCII.
+    auto* display = static_cast<Display*>(x_display_);
+    const std::string text = utf8;
+    std::string ascii;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80U) {
+            ascii += c;
+        } else if ((byte & 0xC0U) == 0xC0U) {
+            ascii += '-';  // the first byte of a character; its others are skipped
+        }
+    }
+    XChangeProperty(display, x_window_, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+    XChangeProperty(display, x_window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(ascii.data()),
+                    static_cast<int>(ascii.size()));
+    flush();  // while away the host waits in SDL, which sends nothing of its own
 }
 
 void SdlVideo::raise() {

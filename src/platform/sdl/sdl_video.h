@@ -64,6 +64,7 @@ class SdlVideo {
     ArrowShown present(const Screen& screen, PointerView pointer, bool system_pointer, bool whole);
     bool arrow_cursor_usable() const { return cursor_.usable(); }
     void toggle_fullscreen();
+    void set_title(const char* utf8);
     void raise();
     // Whether the window system's focus changes reach the program only when SDL is asked for
     // its events again, some time after they came (SDL's X11 driver).
@@ -89,6 +90,10 @@ class SdlVideo {
     // without waiting for its answer; false where that cannot be done, or costs more than
     // SDL's way.
     bool put_to_x(const SDL_Rect* rects, int count) const;
+    // Where X shows the client area on the root window; false where it cannot be told.
+    bool client_position(int& x, int& y) const;
+    // Moves the window until the window manager shows its client area at this place.
+    void put_client_at(int want_x, int want_y);
 
     bool subsystem_ = false;
     // The X server's connection (a Display*) and the window's id, where the window is on X11;
