@@ -7,9 +7,8 @@
 #include <variant>
 
 #include "answers.h"
-#include "platform/replay_file.h"
-#include "platform/utf8.h"
 #include "player_name.h"
+#include "replay_intake.h"
 #include "worker.h"
 
 namespace pelzak::hall {
@@ -17,27 +16,6 @@ namespace {
 
 JobAnswer refused(int status, const std::string& reason, const std::string& message) {
     return refusal_answer({status, reason, message});
-}
-
-// Replays are kept as text: UTF-8 without NUL, as the format's comments are.
-bool is_text(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const utf8::Decoded decoded = utf8::first_character(bytes);
-        if (decoded.length == 0 || decoded.character == 0) return false;
-        bytes.remove_prefix(decoded.length);
-    }
-    return true;
-}
-
-// The program named on the replay's second line, where it has one.
-std::optional<std::string_view> program_line(std::string_view replay) {
-    const std::size_t first_end = replay.find('\n');
-    if (first_end == std::string_view::npos) return std::nullopt;
-    std::string_view rest = replay.substr(first_end + 1);
-    std::string_view line = rest.substr(0, rest.find('\n'));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.starts_with("program ")) return std::nullopt;
-    return line.substr(8);
 }
 
 }  // namespace
@@ -56,10 +34,8 @@ std::string sha256_hex(std::string_view bytes) {
 }
 
 std::optional<JobAnswer> Front::check(const Submission& submission, Job& job) const {
-    if (submission.replay.size() > rules_.max_replay_bytes) {
-        return refused(
-            413, "too_large",
-            "The replay is larger than " + std::to_string(rules_.max_replay_bytes) + " bytes.");
+    if (auto refusal = refuse_replay(submission.replay, rules_.max_replay_bytes)) {
+        return refusal_answer(*refusal);
     }
     const auto name = check_player_name(submission.name);
     if (const auto* problem = std::get_if<NameProblem>(&name)) {
@@ -67,21 +43,6 @@ std::optional<JobAnswer> Front::check(const Submission& submission, Job& job) co
     }
     job.name = std::get<std::string>(name);
 
-    if (!is_text(submission.replay)) return refused(400, "damaged", "The replay cannot be read.");
-    const auto program = program_line(submission.replay);
-    if (program && *program != replay_program_version) {
-        return refused(422, "other_version",
-                       "The replay was recorded by another version of the program.");
-    }
-    const auto parsed = parse_replay(submission.replay);
-    if (const auto* error = std::get_if<ReplayError>(&parsed)) {
-        return refused(400, "damaged",
-                       "The replay cannot be read (line " + std::to_string(error->line) +
-                           "): " + error->message);
-    }
-    if (!std::get<Replay>(parsed).status) {
-        return refused(422, "cut", "The replay stops while its run went on.");
-    }
     job.replay = submission.replay;
     job.replay_sha256 = sha256_hex(submission.replay);
 
