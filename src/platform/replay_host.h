@@ -59,6 +59,8 @@ class ReplayingHost final : public HostWrapper {
     const std::string& departure() const { return departure_; }
     // The replay's input was used up and the program waited for more (status 124).
     bool used_up() const { return used_up_; }
+    // The hand-over point the run has reached (where it departed, once it has).
+    std::uint64_t handover() const { return handover_; }
 
   private:
     [[noreturn]] void depart(const std::string& why);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/dos_names.h"
+#include "platform/graphics.h"
 #include "platform/whole_file.h"
 
 namespace pelzak {
@@ -17,6 +18,8 @@ namespace {
 // A replay of hours of play is a few MB; anything larger is not one of ours.
 constexpr std::streamoff max_replay_bytes = 64 * 1024 * 1024;
 constexpr const char* settings_name = "pelzak.ini";
+// The program checks the driver file's first line or two.
+constexpr std::streamoff max_driver_bytes = 4096;
 
 bool read_regular_file(const std::string& path, std::string& bytes, std::streamoff limit) {
     struct stat st {};
@@ -68,6 +71,14 @@ bool restore_settings_bytes(const std::optional<std::string>& bytes) {
     const std::string name = existing_path(settings_name);
     if (!bytes) return ::unlink(name.c_str()) == 0 || errno == ENOENT;
     return replace_file(name, *bytes).empty();
+}
+
+std::optional<std::string> read_driver_bytes() {
+    std::string bytes;
+    if (!read_regular_file(existing_path(std::string(bgi_driver_file)), bytes, max_driver_bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 }  // namespace pelzak

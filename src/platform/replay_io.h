@@ -20,4 +20,9 @@ std::optional<std::string> read_settings_bytes();
 // Puts the folder's settings file in the state a replay starts from.
 bool restore_settings_bytes(const std::optional<std::string>& bytes);
 
+// The start of the graphics driver file (EGAVGA.BGI, its name in any case) in the current
+// folder: as much as the program ever reads of it, and more. None when there is no such regular
+// file.
+std::optional<std::string> read_driver_bytes();
+
 }  // namespace pelzak

@@ -1,18 +1,17 @@
 #include "platform/replay_run.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <variant>
 
-#include "platform/dos_names.h"
+#include "platform/graphics.h"
 #include "platform/replay_host.h"
 #include "platform/replay_io.h"
+#include "platform/whole_file.h"
 
 namespace pelzak {
 
@@ -39,20 +38,20 @@ void append_message(std::string& to, const std::string& line) {
     to += line;
 }
 
-// Enters a new temporary folder holding the driver file of the current one, and leaves and
-// removes it again.
+// Enters a new temporary folder holding the given driver file's bytes, and leaves and removes
+// it again.
 class ScratchFolder {
   public:
-    ScratchFolder() {
+    explicit ScratchFolder(const std::optional<std::string>& driver) {
         const char* base = std::getenv("TMPDIR");
         std::string pattern =
             std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/pelzak-replay-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) return;
+        path_ = pattern;
         std::error_code error;
         previous_ = std::filesystem::current_path(error);
         if (error) return;
-        path_ = pattern;
-        std::filesystem::copy_file(existing_path("EGAVGA.BGI"), path_ / "EGAVGA.BGI", error);
+        if (driver && !replace_file((path_ / bgi_driver_file).string(), *driver).empty()) return;
         std::filesystem::current_path(path_, error);
         entered_ = !error;
     }
@@ -70,52 +69,76 @@ class ScratchFolder {
     bool entered_ = false;
 };
 
-ReplayOutcome replay_run(Host& host, ProgramEntry entry, const ReplayFiles& files) {
+ReplayOutcome refused(std::string message) {
     ReplayOutcome outcome;
-    auto loaded = read_replay_file(files.replay);
-    if (auto* error = std::get_if<std::string>(&loaded)) {
-        return ReplayOutcome{exit_bad_replay, *error, false, false};
-    }
-    const Replay replay = std::move(std::get<Replay>(loaded));
-    std::optional<ScratchFolder> scratch;
-    if (files.replay_on_copy && !scratch.emplace().entered()) {
-        return ReplayOutcome{exit_bad_replay, "cannot make a folder to play the replay in", false,
-                             false};
-    }
-    if (!restore_settings_bytes(replay.settings)) {
-        return ReplayOutcome{exit_bad_replay, "cannot put the replay's pelzak.ini in place", false,
-                             false};
-    }
-    ReplayingHost replaying(host, replay, files.replay_on_copy);
-    Replay record;
-    record.settings = replay.settings;
-    std::optional<RecordingHost> recording;
-    Host* outer = &replaying;
-    if (!files.record.empty()) outer = &recording.emplace(replaying, record);
-    outcome.status = replaying.finish(run_program(*outer, entry));
-    outcome.used_up = replaying.used_up();
-    if (!replaying.departure().empty()) {
-        outcome.message = "the run departs from the replay: " + replaying.departure();
-    }
-    if (!files.record.empty()) {
-        record.status = outcome.status;
-        if (!write_replay_file(files.record, record)) {
-            append_message(outcome.message, "cannot write " + files.record);
-        }
-    }
+    outcome.status = exit_bad_replay;
+    outcome.message = std::move(message);
+    outcome.ran = false;
     return outcome;
 }
 
 }  // namespace
+
+bool replay_needs_driver(const Replay& replay) {
+    return !replay.events.empty() || !replay.times.empty();
+}
+
+ReplayOutcome play_replay(Host& host, ProgramEntry entry, const Replay& replay,
+                          const ReplayFiles& files) {
+    std::error_code error;
+    const std::string record = files.record.empty()
+                                   ? std::string()
+                                   : std::filesystem::absolute(files.record, error).string();
+    const std::optional<std::string> driver = read_driver_bytes();
+    const std::string driver_name(bgi_driver_file);
+    if (!driver && replay_needs_driver(replay)) {
+        return refused("the replay's run needs the graphics driver file " + driver_name +
+                       ", which this folder lacks");
+    }
+    ScratchFolder scratch(driver);
+    if (!scratch.entered()) return refused("cannot make a folder to play the replay in");
+    if (!restore_settings_bytes(replay.settings)) {
+        return refused("cannot put the replay's pelzak.ini in place");
+    }
+    ReplayingHost replaying(host, replay, files.player_may_stop);
+    Replay recorded;
+    recorded.settings = replay.settings;
+    std::optional<RecordingHost> recording;
+    Host* outer = &replaying;
+    if (!record.empty()) outer = &recording.emplace(replaying, recorded);
+    ReplayOutcome outcome;
+    outcome.status = replaying.finish(run_program(*outer, entry));
+    outcome.used_up = replaying.used_up();
+    outcome.handover = replaying.handover();
+    outcome.settings_after = read_settings_bytes();
+    if (!replaying.departure().empty()) {
+        outcome.departed = true;
+        outcome.message = "the run departs from the replay: " + replaying.departure();
+        if (!driver) outcome.message += " (this folder has no " + driver_name + ")";
+    }
+    if (!record.empty()) {
+        recorded.status = outcome.status;
+        if (!write_replay_file(record, recorded)) {
+            append_message(outcome.message, "cannot write " + record);
+        }
+    }
+    return outcome;
+}
 
 ReplayOutcome run_with_replays(Host& host, ProgramEntry entry, const ReplayFiles& given) {
     // Named from the folder the run starts in, whichever folder the run then plays in.
     ReplayFiles files = given;
     std::error_code error;
     if (!files.record.empty()) files.record = std::filesystem::absolute(files.record, error);
-    if (!files.replay.empty()) return replay_run(host, entry, files);
+    if (!files.replay.empty()) {
+        auto loaded = read_replay_file(files.replay);
+        if (auto* message = std::get_if<std::string>(&loaded)) return refused(*message);
+        return play_replay(host, entry, std::get<Replay>(loaded), files);
+    }
     if (files.record.empty() && files.keep_folder.empty()) {
-        return ReplayOutcome{run_program(host, entry), {}, false};
+        ReplayOutcome outcome;
+        outcome.status = run_program(host, entry);
+        return outcome;
     }
     Replay record;
     record.settings = read_settings_bytes();

@@ -2,9 +2,12 @@
 // and the simulator share; each host's command line only says which files.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
+#include "platform/replay_file.h"
 #include "platform/run.h"
 
 namespace pelzak {
@@ -15,9 +18,8 @@ struct ReplayFiles {
     // score); made when missing. Empty: none.
     std::string keep_folder;
     std::string replay;  // run on this replay's input instead of the host's; empty: none
-    // With replay: run in a temporary copy of the current folder, so that the folder's own
-    // settings file stays as it is, and let the host's close or Esc end the playback.
-    bool replay_on_copy = false;
+    // With replay: the host's close or Esc ends the playback (a player watching it).
+    bool player_may_stop = false;
 };
 
 struct ReplayOutcome {
@@ -25,10 +27,25 @@ struct ReplayOutcome {
     std::string message;   // what went wrong, for standard error; empty when nothing did
     bool used_up = false;  // a cut replay's input ran out while the program waited (124)
     bool ran = true;       // false: the replay could not be used and the program never started
+    // A replay's run only: the settings file's bytes as the run left them in its copy of the
+    // folder (none: no such file), whether the run departed from the replay, and the hand-over
+    // point it had reached when it ended.
+    std::optional<std::string> settings_after;
+    bool departed = false;
+    std::uint64_t handover = 0;
 };
 
 // Status 125 when the replay cannot be read (the program does not start), 121 when the run
-// departs from it; a replay file that cannot be written is reported in message only.
+// departs from it; a replay file that cannot be written is reported in message only. A replay
+// plays in a temporary copy of the current folder: the folder's own files stay as they are.
 ReplayOutcome run_with_replays(Host& host, ProgramEntry entry, const ReplayFiles& files);
+
+// The same for a replay already read (files.replay is not read again).
+ReplayOutcome play_replay(Host& host, ProgramEntry entry, const Replay& replay,
+                          const ReplayFiles& files);
+
+// Whether the replay's run got past the program's first drawing: a run without the graphics
+// driver file ends there, before it takes any input or reads the time of day.
+bool replay_needs_driver(const Replay& replay);
 
 }  // namespace pelzak

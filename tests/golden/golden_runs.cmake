@@ -34,10 +34,13 @@ list(SORT scripts)
 set(actual "")
 foreach(script ${scripts})
     string(REGEX REPLACE "\\.(txt|pzr)$" "" run "${script}")
+    # A replay plays on a copy of the folder; the settings file it left is asked for by name.
     if(script MATCHES "\\.pzr$")
         set(input_flag --replay)
+        set(settings_flag --settings-out pelzak.ini)
     else()
         set(input_flag --script)
+        set(settings_flag "")
     endif()
     set(folder "${WORK}/${run}")
     file(REMOVE_RECURSE "${folder}")
@@ -48,7 +51,7 @@ foreach(script ${scripts})
     endif()
     execute_process(
         COMMAND "${SIM}" ${input_flag} "${RUNS}/${script}" --trace trace.txt --screen screen.png
-                --audio sound.wav
+                --audio sound.wav ${settings_flag}
         WORKING_DIRECTORY "${folder}"
         OUTPUT_FILE "${folder}/text.txt"
         ERROR_FILE "${folder}/errors.txt"

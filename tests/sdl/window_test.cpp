@@ -611,7 +611,8 @@ TEST_P(Replays, AGamePlayedInTheWindowReplaysExactlyOnTheSimulator) {
                            << dir_->read("replays/last.pzr") << game_->errors();
     std::string where;
     EXPECT_EQ(differences(last, host.screen(), where), 0) << where;
-    EXPECT_EQ(elsewhere.read("pelzak.ini"), saved);
+    // The replay plays on a copy of the folder and tells what it left there.
+    EXPECT_EQ(o.settings_after.value_or(""), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, Replays, ::testing::Values(false, true),

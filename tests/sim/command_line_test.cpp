@@ -240,6 +240,72 @@ TEST(BoundedRun, TraceLimitStopsBeforeTheLineThatWouldPassIt) {
     EXPECT_EQ(sim("--trace-limit -1", dir).status, 125);
 }
 
+// A hall of fame's run token gives the run its time of day: the same run as with --clock at the
+// token's clock, and another than at the default clock (the food's place comes from it).
+TEST(CommandLine, ATokenStartsTheClockAtItsTimeOfDay) {
+    GameDir dir;
+    dir.write_settings("Nie", 9, 1, "Ala", -1);
+    const std::string start = dir.read("pelzak.ini");
+    dir.write("s.txt", "wait 500\nkey Enter\nwait 20000\ntype Ewa\nkey Enter\nwait 500\nkey Esc\n");
+    const std::string token = "pz1.1767225600000.3249300." + std::string(32, 'a') + "." +
+                              std::string(64, '0');  // 09:01:33.00
+    std::string traces[3];
+    const std::string clocks[3] = {"--token " + token, "--clock 09:01:33.00", ""};
+    for (int i = 0; i < 3; ++i) {
+        dir.write("pelzak.ini", start);
+        const Outcome o = sim("--script s.txt --trace t.txt " + clocks[i], dir);
+        EXPECT_EQ(o.status, 0) << clocks[i] << o.err;
+        traces[i] = dir.read("t.txt");
+    }
+    EXPECT_NE(traces[0].find("reseed_random"), std::string::npos);
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_NE(traces[0], traces[2]);
+}
+
+struct BadCommandLine {
+    const char* name;
+    std::string arguments;
+    const char* said;  // a part of the one-line message
+};
+
+class BadCommandLines : public ::testing::TestWithParam<BadCommandLine> {};
+
+// Refused before the program starts, with a line saying why, and no file is made.
+TEST_P(BadCommandLines, ExitWith125AndStartNothing) {
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    dir.write("s.txt", "key Esc\n");
+    dir.write("r.pzr", "pelzak-replay 1\nprogram pelzak 1.0\nmouse yes\nsettings none\nend 2\n");
+    const BadCommandLine& c = GetParam();
+    const Outcome o = sim(c.arguments + " --screen s.png", dir);
+    EXPECT_EQ(o.status, 125);
+    EXPECT_NE(o.err.find(c.said), std::string::npos) << o.err;
+    EXPECT_FALSE(dir.exists("s.png"));
+    EXPECT_EQ(o.out, "");
+}
+
+const std::string valid_token =
+    "pz1.1767225600000.3249300." + std::string(32, 'a') + "." + std::string(64, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLines,
+    ::testing::Values(
+        BadCommandLine{"token_not_a_token", "--script s.txt --token pz1.12.34", "not a run token"},
+        BadCommandLine{"token_clock_past_midnight",
+                       "--token pz1.1.8640000." + std::string(32, 'a') + "." + std::string(64, '0'),
+                       "not a run token"},
+        BadCommandLine{"token_with_clock", "--token " + valid_token + " --clock 10:00:00.00",
+                       "choose one"},
+        BadCommandLine{"settings_out_without_replay", "--script s.txt --settings-out o.ini",
+                       "--settings-out goes with --replay"},
+        BadCommandLine{"summary_without_replay", "--script s.txt --summary",
+                       "--summary goes with --replay"},
+        BadCommandLine{"json_without_summary", "--replay r.pzr --json",
+                       "--json goes with --summary"},
+        BadCommandLine{"summary_with_files", "--replay r.pzr --summary --trace t.txt",
+                       "--summary makes no files"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CommandLine, MissingSettingsFileReportsOnStandardOutput) {
     GameDir dir;
     const Outcome o = sim("", dir);

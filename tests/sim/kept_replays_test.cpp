@@ -57,7 +57,7 @@ class Playback : public ::testing::Test {
     ReplayOutcome play(const std::string& script) {
         ReplayFiles playing;
         playing.replay = dir.path() + "/game.pzr";
-        playing.replay_on_copy = true;
+        playing.player_may_stop = true;
         return run(script, playing);
     }
     GameDir dir;

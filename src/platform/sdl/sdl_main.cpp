@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     if (!files.replay.empty()) {
         // A replay is watched, not played: the player's own files stay as they are.
         files.keep_folder.clear();
-        files.replay_on_copy = true;
+        files.player_may_stop = true;
     }
 
     // The program reads and writes its current folder, as it did on DOS.

@@ -1,17 +1,28 @@
-// pelzak-sim: the whole program on a simulated PC, driven by a script.
+// pelzak-sim: the whole program on a simulated PC, driven by a script or a replay.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "platform/replay_host.h"
+#include "platform/replay_io.h"
 #include "platform/replay_run.h"
 #include "platform/run.h"
+#include "platform/run_token.h"
 #include "platform/sim/png_file.h"
 #include "platform/sim/sim_host.h"
+#include "platform/sim/summary_run.h"
+#include "platform/whole_file.h"
 #include "shell/program.h"
 
 namespace {
@@ -19,14 +30,20 @@ namespace {
 constexpr int exit_bad_input = 125;
 
 constexpr const char* usage =
-    "usage: pelzak-sim [--script FILE | --replay FILE] [--record FILE] [--screen FILE.png]\n"
-    "                  [--audio FILE.wav] [--trace FILE] [--trace-limit BYTES]\n"
-    "                  [--clock HH:MM:SS.cc] [--no-mouse]\n";
+    "usage: pelzak-sim [--script FILE | --replay FILE [--summary [--json]] [--settings-out FILE]]\n"
+    "                  [--record FILE] [--token TOKEN] [--screen FILE.png] [--audio FILE.wav]\n"
+    "                  [--trace FILE] [--trace-limit BYTES] [--clock HH:MM:SS.cc] [--no-mouse]\n";
 
 struct Arguments {
-    std::string script, replay, record, screen, audio, trace, clock = "12:00:00.00";
+    std::string script, replay, record, screen, audio, trace, clock, token, settings_out;
     std::uint64_t trace_limit = pelzak::sim::default_trace_limit;
     bool mouse = true;
+    bool summary = false;
+    bool json = false;
+    std::vector<std::string_view> named;  // every option given
+    bool given(std::string_view option) const {
+        return std::find(named.begin(), named.end(), option) != named.end();
+    }
 };
 
 bool parse_bytes(std::string_view text, std::uint64_t& into) {
@@ -40,16 +57,51 @@ struct TextOption {
     std::string Arguments::*field;
 };
 constexpr TextOption text_options[] = {
-    {"--script", &Arguments::script}, {"--replay", &Arguments::replay},
-    {"--record", &Arguments::record}, {"--screen", &Arguments::screen},
-    {"--audio", &Arguments::audio},   {"--trace", &Arguments::trace},
+    {"--script", &Arguments::script},
+    {"--replay", &Arguments::replay},
+    {"--record", &Arguments::record},
+    {"--screen", &Arguments::screen},
+    {"--audio", &Arguments::audio},
+    {"--trace", &Arguments::trace},
     {"--clock", &Arguments::clock},
+    {"--token", &Arguments::token},
+    {"--settings-out", &Arguments::settings_out},
 };
+
+struct FlagOption {
+    std::string_view name;
+    bool Arguments::*field;
+    bool value;
+};
+constexpr FlagOption flag_options[] = {
+    {"--no-mouse", &Arguments::mouse, false},
+    {"--summary", &Arguments::summary, true},
+    {"--json", &Arguments::json, true},
+};
+
+// The combinations that make no sense, each with what to say.
+const char* conflict(const Arguments& a) {
+    if (!a.script.empty() && !a.replay.empty()) {
+        return "--script and --replay both give the input; choose one";
+    }
+    if (a.given("--token") && a.given("--clock")) {
+        return "--token and --clock both give the time of day; choose one";
+    }
+    if (!a.settings_out.empty() && a.replay.empty()) return "--settings-out goes with --replay";
+    if (a.summary && a.replay.empty()) return "--summary goes with --replay";
+    if (a.json && !a.summary) return "--json goes with --summary";
+    if (a.summary && !(a.record.empty() && a.screen.empty() && a.audio.empty() && a.trace.empty() &&
+                       a.settings_out.empty())) {
+        return "--summary makes no files; it goes with no other output";
+    }
+    return nullptr;
+}
 
 bool parse_arguments(int argc, char** argv, Arguments& a) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        a.named.push_back(arg);
         bool ok = false;
         for (const TextOption& option : text_options) {
             if (arg == option.name && value != nullptr) {
@@ -58,20 +110,23 @@ bool parse_arguments(int argc, char** argv, Arguments& a) {
                 ++i;
             }
         }
+        for (const FlagOption& option : flag_options) {
+            if (arg == option.name) {
+                a.*option.field = option.value;
+                ok = true;
+            }
+        }
         if (arg == "--trace-limit" && value != nullptr) {
             ok = parse_bytes(value, a.trace_limit);
             ++i;
-        } else if (arg == "--no-mouse") {
-            a.mouse = false;
-            ok = true;
         }
         if (!ok) {
             std::cerr << "pelzak-sim: bad argument: " << arg << "\n" << usage;
             return false;
         }
     }
-    if (!a.script.empty() && !a.replay.empty()) {
-        std::cerr << "pelzak-sim: --script and --replay both give the input; choose one\n" << usage;
+    if (const char* why = conflict(a)) {
+        std::cerr << "pelzak-sim: " << why << "\n" << usage;
         return false;
     }
     return true;
@@ -89,18 +144,59 @@ bool read_script(const std::string& name, std::string& text) {
     return !in.bad();
 }
 
+// A replay plays in a copy of the folder: the files it makes are named from the folder the
+// simulator started in.
+void name_from_here(std::string& path) {
+    std::error_code error;
+    if (!path.empty()) path = std::filesystem::absolute(path, error).string();
+}
+
+// The settings file as the replayed run left it: its bytes, or no file where it left none.
+bool write_settings_out(const std::string& path, const std::optional<std::string>& bytes) {
+    if (bytes) return pelzak::replace_file(path, *bytes).empty();
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+int print_summary(const Arguments& args) {
+    using namespace pelzak;
+    auto loaded = read_replay_file(args.replay);
+    if (auto* message = std::get_if<std::string>(&loaded)) {
+        std::cerr << "pelzak-sim: " << *message << "\n";
+        return exit_bad_input;
+    }
+    const sim::SummaryRun run = sim::summarize_replay(std::get<Replay>(loaded), program_main);
+    if (!run.outcome.ran) {
+        std::cerr << "pelzak-sim: " << run.outcome.message << "\n";
+        return run.outcome.status;
+    }
+    std::cout << (args.json ? sim::summary_json(run.summary) : sim::summary_text(run.summary))
+              << std::flush;
+    if (!run.outcome.message.empty()) std::cerr << "pelzak-sim: " << run.outcome.message << "\n";
+    return run.outcome.departed ? exit_replay_departs : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace pelzak;
     Arguments args;
     if (!parse_arguments(argc, argv, args)) return exit_bad_input;
+    if (args.summary) return print_summary(args);
 
     sim::SimConfig config;
-    config.start_time_cs = sim::parse_clock(args.clock);
-    if (config.start_time_cs < 0) {
-        std::cerr << "pelzak-sim: --clock wants HH:MM:SS.cc, not " << args.clock << "\n";
-        return exit_bad_input;
+    if (args.given("--token")) {
+        const std::optional<RunToken> token = parse_run_token(args.token);
+        if (!token) {
+            std::cerr << "pelzak-sim: --token: not a run token: " << args.token << "\n";
+            return exit_bad_input;
+        }
+        config.start_time_cs = token->clock_cs;
+    } else if (args.given("--clock")) {
+        config.start_time_cs = sim::parse_clock(args.clock);
+        if (config.start_time_cs < 0) {
+            std::cerr << "pelzak-sim: --clock wants HH:MM:SS.cc, not " << args.clock << "\n";
+            return exit_bad_input;
+        }
     }
     std::string script;
     if (!read_script(args.script, script)) {
@@ -114,6 +210,10 @@ int main(int argc, char** argv) {
     }
     config.script = std::move(std::get<std::vector<sim::Action>>(parsed));
     std::string().swap(script);
+    for (std::string* path :
+         {&args.record, &args.screen, &args.audio, &args.trace, &args.settings_out}) {
+        name_from_here(*path);
+    }
     config.mouse = args.mouse;
     config.trace = !args.trace.empty();
     config.trace_file = args.trace;
@@ -145,6 +245,10 @@ int main(int argc, char** argv) {
                   << " stops at the 4 GiB that a WAV file can hold\n";
     }
     if (!host.finish_trace()) failed(args.trace);
+    if (!args.settings_out.empty() &&
+        !write_settings_out(args.settings_out, outcome.settings_after)) {
+        failed(args.settings_out);
+    }
     if (host.script_ended() || outcome.used_up) {
         std::cerr << "pelzak-sim: script ended while the program waited for input\n";
     }
