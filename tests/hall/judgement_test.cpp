@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "verifier_failed"},
         RefusalCase{"no_game", [](Job&, Verification& v) { v.summary->games.clear(); }, 422,
                     "no_game"},
-        RefusalCase{"started_at_another_time",
-                    [](Job&, Verification& v) { v.summary->start_clock = "09:16:20.46"; }, 422,
+        RefusalCase{"first_read_the_clock_before_its_token",
+                    [](Job&, Verification& v) { v.summary->start_clock = "09:16:20.44"; }, 422,
                     "token_clock"},
         RefusalCase{"longer_than_the_token_is_old_beyond_the_slack",
                     [](Job& j, Verification&) { j.submitted_ms = t0 + 61000 - 5001; }, 422,
@@ -119,6 +119,39 @@ INSTANTIATE_TEST_SUITE_P(Edges, TokenFits,
                                          FitCase{"at_once", 61000},
                                          FitCase{"at_the_end_of_the_grace", 61000 + 3600000}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The run's clock starts at the token's 09:16:20.45; the summary names the first time of day the
+// run read, when its first game began, which must lie within the run's 61 seconds.
+struct ClockCase {
+    const char* label;
+    std::int64_t token_clock_cs;
+    const char* first_read;
+    bool accepted;
+};
+
+class FirstClockReading : public testing::TestWithParam<ClockCase> {};
+
+TEST_P(FirstClockReading, LiesWithinTheRunFromItsTokensTime) {
+    Job job = job_with_token();
+    job.token->clock_cs = GetParam().token_clock_cs;
+    Verification v = played();
+    v.summary->start_clock = GetParam().first_read;
+    const auto verdict = judge(job, v, TokenTimes{});
+    EXPECT_EQ(std::holds_alternative<AcceptedRun>(verdict), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, FirstClockReading,
+    testing::Values(ClockCase{"at_once", 3338045, "09:16:20.45", true},
+                    ClockCase{"after_the_menu", 3338045, "09:16:22.80", true},
+                    ClockCase{"at_the_runs_end", 3338045, "09:17:21.45", true},
+                    ClockCase{"after_the_runs_end", 3338045, "09:17:21.46", false},
+                    ClockCase{"before_the_token", 3338045, "09:16:20.44", false},
+                    ClockCase{"an_hour_before", 3338045, "08:16:20.45", false},
+                    ClockCase{"over_midnight", 8639950, "00:00:01.00", true},
+                    ClockCase{"never_read", 3338045, "", false},
+                    ClockCase{"not_a_time", 3338045, "9:16:20.450", false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Judgement, ARunWithoutATokenHasNoTimesToFit) {
     Job job = job_with_token();

@@ -58,6 +58,15 @@ TEST(ClockText, IsTheReplaysTimeOfDay) {
     EXPECT_EQ(clock_text(8639999), "23:59:59.99");
 }
 
+TEST(ClockText, ReadsBackAndRefusesOtherTexts) {
+    EXPECT_EQ(clock_cs_of("09:16:20.45"), 3338045);
+    EXPECT_EQ(clock_cs_of(clock_text(8639999)), 8639999);
+    for (const char* text : {"", "24:00:00.00", "09:60:00.00", "09:16:20,45", "9:16:20.45",
+                             "09:16:20.4x", "09:16:20.450"}) {
+        EXPECT_FALSE(clock_cs_of(text)) << text;
+    }
+}
+
 TEST(HallKey, IsMadeOnceWithModeSixHundredAndReadAgain) {
     const TempFolder folder;
     const std::string path = folder.file("hall.key");

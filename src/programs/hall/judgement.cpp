@@ -27,7 +27,12 @@ std::variant<AcceptedRun, Refusal> judge(const Job& job, const Verification& ver
     }
     if (job.token) {
         const TokenUse& token = *job.token;
-        if (summary.start_clock != clock_text(token.clock_cs)) {
+        // The run's clock starts at the token's time of day and the run first reads it when a
+        // game begins, so that first reading lies between the token's time and the run's end.
+        constexpr std::int64_t day_cs = 24LL * 60 * 60 * 100;
+        const std::optional<std::int64_t> first_cs = clock_cs_of(summary.start_clock);
+        if (!first_cs ||
+            (*first_cs - token.clock_cs + day_cs) % day_cs * 10 > summary.duration_ms) {
             return Refusal{422, "token_clock", "The run did not start at its token's time of day."};
         }
         const std::int64_t elapsed_ms = job.submitted_ms - token.issued_ms;

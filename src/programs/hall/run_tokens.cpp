@@ -68,4 +68,26 @@ std::string clock_text(std::int64_t clock_cs) {
     return text.data();
 }
 
+std::optional<std::int64_t> clock_cs_of(std::string_view text) {
+    // HH:MM:SS.cc, two digits each.
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') {
+        return std::nullopt;
+    }
+    const auto pair = [&](std::size_t at) -> int {
+        const char high = text[at];
+        const char low = text[at + 1];
+        if (high < '0' || high > '9' || low < '0' || low > '9') return -1;
+        return (high - '0') * 10 + (low - '0');
+    };
+    const int hours = pair(0);
+    const int minutes = pair(3);
+    const int seconds = pair(6);
+    const int hundredths = pair(9);
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59 ||
+        hundredths < 0) {
+        return std::nullopt;
+    }
+    return ((hours * 60LL + minutes) * 60 + seconds) * 100 + hundredths;
+}
+
 }  // namespace pelzak::hall

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/run_token.h"
 
@@ -28,5 +30,7 @@ std::int64_t local_clock_cs(std::int64_t now_ms);
 
 // "HH:MM:SS.cc", as a replay records the time of day.
 std::string clock_text(std::int64_t clock_cs);
+// The hundredths of a second since midnight that such a text names; nothing for another text.
+std::optional<std::int64_t> clock_cs_of(std::string_view text);
 
 }  // namespace pelzak::hall

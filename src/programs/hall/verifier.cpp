@@ -47,7 +47,8 @@ std::optional<Summary> parse_summary(const std::string& line) {
     if (!json.is_object()) return std::nullopt;
     try {
         Summary summary;
-        summary.start_clock = json.at("start_clock").get<std::string>();
+        const auto& start_clock = json.at("start_clock");
+        if (!start_clock.is_null()) summary.start_clock = start_clock.get<std::string>();
         summary.duration_ms = json.at("duration_ms").get<std::int64_t>();
         for (const auto& game : json.at("games")) {
             summary.games.push_back({game.at("score").get<int>(), game.at("level").get<int>()});

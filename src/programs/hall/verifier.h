@@ -19,7 +19,8 @@ struct GameResult {
 
 // What the playback found.
 struct Summary {
-    std::string start_clock;  // HH:MM:SS.cc
+    // The first time of day the run read (HH:MM:SS.cc); empty for a run that never read it.
+    std::string start_clock;
     std::int64_t duration_ms = 0;
     std::vector<GameResult> games;
     int best_score = 0;
