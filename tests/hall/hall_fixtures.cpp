@@ -212,6 +212,29 @@ std::string HallProcess::log() const {
     return read_file(log_path_);
 }
 
+WorkerProcess::WorkerProcess(const std::vector<std::string>& arguments, const std::string& folder) {
+    std::vector<std::string> words{PELZAK_HALL_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv = argv_of(words);
+    const std::string log_path = folder + "/worker.log";
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int log_fd = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log_fd, STDERR_FILENO);
+        dup2(log_fd, STDOUT_FILENO);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+}
+
+WorkerProcess::~WorkerProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+}
+
 std::string test_key() {
     return hex_bytes(test_key_hex);
 }

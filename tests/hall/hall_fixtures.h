@@ -93,6 +93,18 @@ class HallProcess {
     std::string log_path_;
 };
 
+// pelzak-hall --worker ...: verification alone, stopped at the end.
+class WorkerProcess {
+  public:
+    WorkerProcess(const std::vector<std::string>& arguments, const std::string& folder);
+    ~WorkerProcess();
+    WorkerProcess(const WorkerProcess&) = delete;
+    WorkerProcess& operator=(const WorkerProcess&) = delete;
+
+  private:
+    pid_t pid_ = -1;
+};
+
 // The key that the tests' halls sign with, as its file holds it, and the key's bytes.
 inline constexpr const char* test_key_hex =
     "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
