@@ -102,6 +102,7 @@ int serve(const Options& options) {
     server.set_read_timeout(10);
     server.set_write_timeout(10);
     server.set_keep_alive_timeout(5);
+    server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
     routes.install(server);
     int port = options.port;
     if (port == 0) {
