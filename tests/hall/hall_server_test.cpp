@@ -137,6 +137,18 @@ TEST_P(HallServer, ARunWithANewBestIsAcceptedListedAndItsReplayKept) {
     EXPECT_NE(page->body.find(run["replay"].get<std::string>()), std::string::npos);
 }
 
+TEST_P(HallServer, TheHallPagesFormIsTakenToo) {
+    start_without_tokens();
+    const httplib::MultipartFormDataItems form{
+        {"name", "Ola", "", ""}, {"replay", game_at(60), "run.pzr", "application/octet-stream"}};
+    const Answer answer = answer_of(client->Post("/api/runs", form));
+    EXPECT_EQ(answer.status, 201) << answer.body;
+    EXPECT_EQ(answer.body["name"], "Ola");
+    const Answer without_replay = answer_of(
+        client->Post("/api/runs", httplib::MultipartFormDataItems{{"name", "Ola", "", ""}}));
+    EXPECT_EQ(without_replay.status, 400);
+}
+
 TEST_P(HallServer, TheSameRunAgainIsAConflict) {
     start_without_tokens();
     const std::string replay = game_at(1);
@@ -328,6 +340,11 @@ TEST_P(HallServer, BadQueriesAreRefusedAndUnknownPathsAreNotFound) {
     EXPECT_EQ(get("/api/runs/99/replay").status, 404);
     EXPECT_EQ(get("/api/runs/x/replay").status, 404);
     EXPECT_EQ(answer_of(client->Post("/api/runs?name=Ala", "x", "text/plain")).status, 415);
+    // One line for each of the six requests, without the query (a token or a name) they carried.
+    const std::string log = hall->log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
+    EXPECT_EQ(log.find("name=Ala"), std::string::npos) << log;
+    EXPECT_EQ(log.find("period=year"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, HallServer,

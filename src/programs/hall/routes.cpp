@@ -68,8 +68,11 @@ void Routes::install(httplib::Server& server) {
     };
 
     // Pages served from elsewhere may use the interface: it takes no cookies, so any origin may.
-    server.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    // Every answer passes here before it is sent, so its log line is written by then.
+    server.set_post_routing_handler([address](const httplib::Request& req, httplib::Response& res) {
         if (req.path.starts_with("/api/")) res.set_header("Access-Control-Allow-Origin", "*");
+        log_line(log_safe(address(req)) + " " + log_safe(req.method) + " " + log_safe(req.path) +
+                 " " + std::to_string(res.status) + " " + std::to_string(res.body.size()));
     });
     server.Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& res) {
         res.status = 204;
@@ -226,10 +229,6 @@ void Routes::install(httplib::Server& server) {
             log_line("error: " + log_safe(what));
             refuse(res, 500, "internal", "The hall failed to answer.");
         });
-    server.set_logger([address](const httplib::Request& req, const httplib::Response& res) {
-        log_line(log_safe(address(req)) + " " + log_safe(req.method) + " " + log_safe(req.path) +
-                 " " + std::to_string(res.status) + " " + std::to_string(res.body.size()));
-    });
 }
 
 }  // namespace pelzak::hall
