@@ -139,6 +139,14 @@ PostgresCluster::~PostgresCluster() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+void PostgresCluster::restart() {
+    const auto restarted = run_program(as_owner({bin_ + "/pg_ctl", "-D", folder_ + "/data", "-l",
+                                                 folder_ + "/log", "-m", "fast", "-w", "restart"}),
+                                       "/");
+    if (restarted.status != 0)
+        throw std::runtime_error("pg_ctl restart failed: " + restarted.output);
+}
+
 std::vector<std::string> PostgresCluster::as_owner(std::vector<std::string> command) const {
     if (geteuid() != 0) return command;
     command.insert(command.begin(), {"runuser", "-u", "nobody", "--"});

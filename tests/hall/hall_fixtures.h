@@ -50,6 +50,8 @@ class PostgresCluster {
 
     // The URL of a new empty database.
     std::string new_database();
+    // Stops the server, cutting every connection, and starts it again.
+    void restart();
 
   private:
     PostgresCluster(std::string bin, std::string folder);

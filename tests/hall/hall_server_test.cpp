@@ -351,6 +351,25 @@ INSTANTIATE_TEST_SUITE_P(Databases, HallServer,
                          testing::Values(DatabaseChoice{"sqlite"}, DatabaseChoice{"postgresql"}),
                          [](const auto& info) { return info.param.kind; });
 
+// What only a database server shows.
+class HallOnPostgres : public HallServer {};
+
+TEST_P(HallOnPostgres, ALostConnectionGivesAnErrorAnswerAndIsMadeAgain) {
+    start_without_tokens();
+    ASSERT_EQ(get("/api/hall").status, 200);
+    test::PostgresCluster::shared()->restart();
+    // The first request after the restart may find the old connection cut; none after it does.
+    const int first = get("/api/hall").status;
+    EXPECT_TRUE(first == 200 || first == 503) << first;
+    EXPECT_EQ(get("/api/hall").status, 200);
+    const Answer answer = submit_as("Ala", game_at(70));
+    EXPECT_EQ(answer.status, 201) << answer.body << hall->log();
+    EXPECT_TRUE(hall->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgresql, HallOnPostgres, testing::Values(DatabaseChoice{"postgresql"}),
+                         [](const auto& info) { return info.param.kind; });
+
 // What only SQLite's file shows.
 class HallOnSqlite : public HallServer {};
 

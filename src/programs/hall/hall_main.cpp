@@ -84,7 +84,7 @@ int serve(const Options& options) {
     }
 
     const TokenSigner signer(load_or_create_key(options.key_file));
-    SharedStore store(std::move(front_db));
+    SharedStore store(std::move(front_db), [&] { return open_database(options.db); });
     SubmissionRules rules;
     rules.max_replay_bytes = options.max_replay_bytes;
     rules.tokens = options.tokens;

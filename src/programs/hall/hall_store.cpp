@@ -64,6 +64,8 @@ std::optional<Job> HallStore::take_job(std::int64_t now_ms, std::int64_t stale_b
     const std::string skip_locked =
         db_.dialect() == Dialect::postgresql ? " FOR UPDATE SKIP LOCKED" : "";
     Transaction transaction(db_);
+    // Answers that no front came for (it gave up waiting) go with the stale jobs.
+    db_.query("DELETE FROM jobs WHERE state = 'done' AND claimed_ms < $1", {text(stale_before_ms)});
     const auto rows = db_.query(
         "UPDATE jobs SET state = 'working', claimed_ms = $1 WHERE id = (SELECT id FROM jobs"
         " WHERE state = 'queued' OR (state = 'working' AND claimed_ms < $2)"

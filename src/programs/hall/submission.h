@@ -33,20 +33,31 @@ struct Submission {
     std::string replay;
 };
 
-// One database connection for the front's request threads, one request at a time.
+// One database connection for the front's request threads, one request at a time. A connection
+// that failed (a PostgreSQL server restarted) is opened again for the next request.
 class SharedStore {
   public:
-    explicit SharedStore(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+    using Opener = std::function<std::unique_ptr<Database>()>;
+
+    SharedStore(std::unique_ptr<Database> db, Opener open)
+        : db_(std::move(db)), open_(std::move(open)) {}
     template <typename F>
     auto with(F&& body) {
         const std::scoped_lock lock(mutex_);
-        HallStore store(*db_);
-        return body(store);
+        if (!db_) db_ = open_();
+        try {
+            HallStore store(*db_);
+            return body(store);
+        } catch (const StoreError&) {
+            db_.reset();
+            throw;
+        }
     }
 
   private:
     std::mutex mutex_;
     std::unique_ptr<Database> db_;
+    Opener open_;
 };
 
 class Front {
