@@ -205,15 +205,27 @@ HallProcess::HallProcess(const std::vector<std::string>& arguments, const std::s
 }
 
 HallProcess::~HallProcess() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    stop();
+}
+
+int HallProcess::stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        const bool waited = waitpid(pid_, &status, 0) == pid_;
+        status_ = waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid_ = -1;
+    }
+    return status_;
 }
 
 bool HallProcess::running() {
+    if (pid_ <= 0) return false;
     int status = 0;
-    return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
+    if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = -1;
+    return false;
 }
 
 std::string HallProcess::log() const {

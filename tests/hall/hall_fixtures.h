@@ -88,10 +88,13 @@ class HallProcess {
     bool running();
     // What it logged on standard error so far.
     std::string log() const;
+    // Sends SIGTERM and waits: its exit status, or -1 where it did not exit by itself.
+    int stop();
 
   private:
     pid_t pid_ = -1;
     int port_ = 0;
+    int status_ = -1;
     std::string log_path_;
 };
 

@@ -48,6 +48,17 @@ std::string move_last_key_back(const std::string& replay) {
     return replay.substr(0, line) + std::to_string(handover - 1) + replay.substr(space);
 }
 
+// A sanitizer's simulator reserves terabytes of address space, which no limit leaves it.
+bool under_address_sanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+    return __has_feature(address_sanitizer);
+#else
+    return false;
+#endif
+}
+
 struct Answer {
     int status = 0;
     json body;
@@ -68,6 +79,8 @@ class HallServer : public testing::TestWithParam<DatabaseChoice> {
         std::vector<std::string> arguments{
             "--db", url, "--key", key_file, "--simulator", PELZAK_SIM_BINARY, "--verify-seconds",
             "3"};
+        if (under_address_sanitizer())
+            arguments.insert(arguments.end(), {"--verify-memory-mb", "0"});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         hall = std::make_unique<HallProcess>(arguments, folder.path(), file_size_limit);
         ASSERT_TRUE(hall->ready()) << hall->log();
@@ -326,8 +339,9 @@ TEST_P(HallServer, AReplayThatNeverEndsIsStoppedWithinItsLimit) {
 
 TEST_P(HallServer, WorkersApartFromTheFrontTakeItsJobs) {
     start_without_tokens({"--workers", "0"});
-    const test::WorkerProcess worker({"--worker", "--db", url, "--simulator", PELZAK_SIM_BINARY},
-                                     folder.path());
+    std::vector<std::string> arguments{"--worker", "--db", url, "--simulator", PELZAK_SIM_BINARY};
+    if (under_address_sanitizer()) arguments.insert(arguments.end(), {"--verify-memory-mb", "0"});
+    const test::WorkerProcess worker(arguments, folder.path());
     const Answer answer = submit_as("Ala", game_at(40));
     EXPECT_EQ(answer.status, 201) << answer.body << hall->log();
 }
@@ -345,6 +359,7 @@ TEST_P(HallServer, BadQueriesAreRefusedAndUnknownPathsAreNotFound) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
     EXPECT_EQ(log.find("name=Ala"), std::string::npos) << log;
     EXPECT_EQ(log.find("period=year"), std::string::npos) << log;
+    EXPECT_EQ(hall->stop(), 0) << "a stop ends the hall cleanly";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, HallServer,

@@ -36,7 +36,7 @@ void limit(int resource, rlim_t value) {
     for (int fd = STDERR_FILENO + 1; fd < highest && fd < 65536; ++fd)
         close(fd);
     limit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpu_seconds));
-    limit(RLIMIT_AS, limits.address_space_bytes);
+    if (limits.address_space_bytes > 0) limit(RLIMIT_AS, limits.address_space_bytes);
     limit(RLIMIT_FSIZE, limits.file_bytes);
     limit(RLIMIT_CORE, 0);
     limit(RLIMIT_NPROC, 256);

@@ -13,6 +13,7 @@ namespace pelzak::hall {
 struct ChildLimits {
     std::chrono::milliseconds wall{10000};
     int cpu_seconds = 10;
+    // 0: none (a sanitizer's build reserves terabytes of address space for its shadow)
     std::size_t address_space_bytes = std::size_t{1} << 30;
     std::size_t file_bytes = std::size_t{4} << 20;  // what it may write to any one file
     std::size_t output_bytes = std::size_t{64} << 10;

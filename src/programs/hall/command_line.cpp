@@ -87,8 +87,8 @@ std::variant<Options, UsageError> parse_command_line(const std::vector<std::stri
             options.limits.wall = std::chrono::seconds(*n);
             options.limits.cpu_seconds = static_cast<int>(*n);
         } else if (option == "--verify-memory-mb") {
-            const auto n = count(16, 1 << 20);
-            if (!n) return bad();
+            const auto n = count(0, 1 << 20);
+            if (!n || (*n > 0 && *n < 16)) return bad();
             options.limits.address_space_bytes = static_cast<std::size_t>(*n) << 20;
         } else if (option == "--token-slack-ms") {
             const auto n = count(0, 24LL * 3600 * 1000);
