@@ -1,11 +1,13 @@
 // Any bytes as a pelzak-sim script: the parser names a line of the text or gives actions in time
-// order within the script's range, and a script that parses plays the whole program without a
-// crash, an overflow or a run without end.
+// order within the script's range, the same from a stream as from the text, and a script that
+// parses plays the whole program without a crash, an overflow or a run without end.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -46,11 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace pelzak;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto parsed = sim::parse_script(text);
+    // Read from a stream, a bounded piece at a time, the text gives the same outcome.
+    std::istringstream stream{std::string(text)};
+    const auto streamed = sim::parse_script(stream);
+    if (parsed.index() != streamed.index()) std::abort();
     if (const auto* error = std::get_if<sim::ScriptError>(&parsed)) {
         if (error->line < 1 || error->line > lines_in(text) || error->message.empty()) {
             std::abort();
         }
+        const auto& other = std::get<sim::ScriptError>(streamed);
+        if (other.line != error->line || other.message != error->message) std::abort();
         return 0;
+    }
+    if (std::get<std::vector<sim::Action>>(streamed).size() !=
+        std::get<std::vector<sim::Action>>(parsed).size()) {
+        std::abort();
     }
     auto& actions = std::get<std::vector<sim::Action>>(parsed);
     std::int64_t last = 0;

@@ -1,14 +1,19 @@
 #include "platform/replay_run.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <variant>
 
 #include "platform/graphics.h"
+#include "platform/host_wrapper.h"
 #include "platform/replay_host.h"
 #include "platform/replay_io.h"
 #include "platform/whole_file.h"
@@ -38,16 +43,49 @@ void append_message(std::string& to, const std::string& line) {
     to += line;
 }
 
+constexpr std::string_view scratch_prefix = "pelzak-playback-";
+// A folder this young may be one that its playback has made and not locked yet.
+constexpr std::time_t abandoned_after_s = 60;
+
+std::filesystem::path scratch_base() {
+    const char* base = std::getenv("TMPDIR");
+    return base != nullptr && *base != '\0' ? base : "/tmp";
+}
+
+// Removes the playback folders of this user that no playback holds any more: a playback that was
+// killed leaves its folder behind, and the lock it held on it went with it.
+void remove_abandoned_scratch_folders(const std::filesystem::path& base) {
+    std::error_code error;
+    const std::time_t now = std::time(nullptr);
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(scratch_prefix)) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid() || now - st.st_mtime < abandoned_after_s) {
+            continue;
+        }
+        const int fd =
+            ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) std::filesystem::remove_all(entry.path(), error);
+        ::close(fd);
+    }
+}
+
 // Enters a new temporary folder holding the given driver file's bytes, and leaves and removes
-// it again.
+// it again. The folder is locked while it is in use, so that another playback can tell it from
+// one whose playback was killed.
 class ScratchFolder {
   public:
     explicit ScratchFolder(const std::optional<std::string>& driver) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/pelzak-replay-XXXXXX";
+        const std::filesystem::path base = scratch_base();
+        remove_abandoned_scratch_folders(base);
+        std::string pattern = (base / (std::string(scratch_prefix) + "XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) return;
         path_ = pattern;
+        lock_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (lock_ < 0 || ::flock(lock_, LOCK_EX | LOCK_NB) != 0) return;
         std::error_code error;
         previous_ = std::filesystem::current_path(error);
         if (error) return;
@@ -59,6 +97,7 @@ class ScratchFolder {
         std::error_code error;
         if (entered_) std::filesystem::current_path(previous_, error);
         if (!path_.empty()) std::filesystem::remove_all(path_, error);
+        if (lock_ >= 0) ::close(lock_);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -66,7 +105,45 @@ class ScratchFolder {
 
   private:
     std::filesystem::path previous_, path_;
+    int lock_ = -1;
     bool entered_ = false;
+};
+
+// After the replay's last input a recorded run ends within a few hand-over points, or goes on
+// waiting for input; the longest stretch that could come between is a countdown of 65535 steps
+// (two points each) and a game that runs into a wall. A run that neither ends nor waits this
+// long after it (a button held over the help, its release taken out of the replay) would run
+// for ever: it departs.
+constexpr std::uint64_t max_points_after_last_input = 1'000'000;
+
+// Counts the hand-over points the run goes through once the replay's input has all been taken.
+class RunOnGuard final : public HostWrapper {
+  public:
+    RunOnGuard(Host& inner, std::size_t events) : HostWrapper(inner), left_(events) {}
+    bool take_event(InputEvent& event) override {
+        const bool taken = inner_.take_event(event);
+        if (taken && left_ > 0) --left_;
+        return taken;
+    }
+    void poll(bool idle) override {
+        count();
+        inner_.poll(idle);
+    }
+    void wait_until(std::int64_t deadline_us) override {
+        count();
+        inner_.wait_until(deadline_us);
+    }
+    bool ran_on() const { return ran_on_; }
+
+  private:
+    void count() {
+        if (left_ > 0 || ++after_ <= max_points_after_last_input) return;
+        ran_on_ = true;
+        throw HostStop{exit_replay_departs};
+    }
+    std::size_t left_;
+    std::uint64_t after_ = 0;
+    bool ran_on_ = false;
 };
 
 ReplayOutcome refused(std::string message) {
@@ -101,17 +178,26 @@ ReplayOutcome play_replay(Host& host, ProgramEntry entry, const Replay& replay,
         return refused("cannot put the replay's pelzak.ini in place");
     }
     ReplayingHost replaying(host, replay, files.player_may_stop);
+    RunOnGuard guard(replaying, replay.events.size());
     Replay recorded;
     recorded.settings = replay.settings;
     std::optional<RecordingHost> recording;
-    Host* outer = &replaying;
-    if (!record.empty()) outer = &recording.emplace(replaying, recorded);
+    Host* outer = &guard;
+    if (!record.empty()) outer = &recording.emplace(guard, recorded);
     ReplayOutcome outcome;
-    outcome.status = replaying.finish(run_program(*outer, entry));
-    outcome.used_up = replaying.used_up();
+    const int status = run_program(*outer, entry);
     outcome.handover = replaying.handover();
+    outcome.status = guard.ran_on() ? exit_replay_departs : replaying.finish(status);
+    outcome.used_up = replaying.used_up();
     outcome.settings_after = read_settings_bytes();
-    if (!replaying.departure().empty()) {
+    if (guard.ran_on()) {
+        outcome.departed = true;
+        outcome.message = "the run departs from the replay: the program runs on for " +
+                          std::to_string(max_points_after_last_input) +
+                          " hand-over points after the replay's last input, neither ending nor "
+                          "waiting for input (hand-over " +
+                          std::to_string(outcome.handover) + ")";
+    } else if (!replaying.departure().empty()) {
         outcome.departed = true;
         outcome.message = "the run departs from the replay: " + replaying.departure();
         if (!driver) outcome.message += " (this folder has no " + driver_name + ")";

@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "type za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE2\x82\xAC\n", 1},
                       BadScript{"invalid_utf8", "type \xFF\n", 1},
                       BadScript{"code_out_of_range", "code 256\n", 1},
+                      BadScript{"code_minus_zero", "key Up\ncode -0\n", 2},
                       BadScript{"click_without_y", "click 10\n", 1},
                       BadScript{"unknown_button", "press up\n", 1},
                       BadScript{"snap_without_file", "snap\n", 1}),
@@ -209,6 +210,21 @@ TEST(BoundedRun, HeldButtonStreamsItsTraceUnderAMemoryLimit) {
     EXPECT_EQ(trace.back(), '\n');  // only whole lines
     EXPECT_TRUE(dir.exists("s.png"));
     EXPECT_GT(dir.read("a.wav").size(), 44u);
+}
+
+// A script line is refused once it is longer than any useful one, before the rest of it is read:
+// a `type` line of 50 million characters, in a process that may not map more than 64 MB.
+TEST(BoundedRun, AHugeScriptLineIsRefusedUnderAMemoryLimit) {
+    if (under_address_sanitizer()) GTEST_SKIP() << "the sanitizer's shadow memory needs more";
+    GameDir dir;
+    dir.write_settings("Tak", 5, 3, "", 0);
+    std::string script = "wait 500\ntype ";
+    script.append(50'000'000, 'a');
+    dir.write("s.txt", script + "\nkey Esc\n");
+    const Outcome o = sim("--script s.txt --trace t.txt", dir, "ulimit -v 65536; ");
+    EXPECT_EQ(o.status, 125);
+    EXPECT_EQ(o.err, "pelzak-sim: script line 2: a line longer than 65536 bytes\n");
+    EXPECT_FALSE(dir.exists("t.txt"));
 }
 
 // The limit is on what the trace would grow to: a trace of exactly the limit is whole; one byte

@@ -1,8 +1,18 @@
 // The replays that a run keeps in its game folder, and a replay played on a copy of the folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/replay_run.h"
 #include "platform/sim/script.h"
@@ -76,6 +86,59 @@ TEST_F(Playback, EndsAtThePlayersEsc) {
     const ReplayOutcome o = play("wait 1000\nkey Esc\n");
     EXPECT_EQ(o.status, 0) << o.message;
     EXPECT_TRUE(o.message.empty()) << o.message;
+}
+
+// Playback folders live in TMPDIR; a playback that was killed left its folder there, unlocked.
+class PlaybackFolders : public Playback {
+  protected:
+    void SetUp() override {
+        Playback::SetUp();
+        const char* old = std::getenv("TMPDIR");
+        if (old != nullptr) saved_tmpdir_ = old;
+        base_ = dir.path() + "/tmp";
+        std::filesystem::create_directory(base_);
+        ::setenv("TMPDIR", base_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_tmpdir_) {
+            ::setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    // A folder as a playback leaves it, last changed age_s ago.
+    std::string folder(const std::string& name, int age_s) const {
+        const std::string path = base_ + "/" + name;
+        std::filesystem::create_directory(path);
+        dir.write("tmp/" + name + "/pelzak.ini", "x");
+        const auto when =
+            std::filesystem::file_time_type::clock::now() - std::chrono::seconds(age_s);
+        std::filesystem::last_write_time(path, when);
+        return path;
+    }
+    std::string base_;
+    std::optional<std::string> saved_tmpdir_;
+};
+
+// The next playback removes what killed ones left; a folder that a playback holds, one too young
+// to tell, and every other name stay. The playback removes its own folder at its end.
+TEST_F(PlaybackFolders, AKilledPlaybacksFolderIsRemovedByTheNext) {
+    const std::string killed = folder("pelzak-playback-kILLed", 600);
+    const std::string held = folder("pelzak-playback-HELD00", 600);
+    const std::string young = folder("pelzak-playback-Young0", 5);
+    const std::string other = folder("pelzak-replay-Other0", 600);
+    const int lock = ::open(held.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const ReplayOutcome o = play("");
+    ::close(lock);
+    EXPECT_EQ(o.status, 0) << o.message;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(base_))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"pelzak-playback-HELD00", "pelzak-playback-Young0",
+                                              "pelzak-replay-Other0"}));
 }
 
 }  // namespace

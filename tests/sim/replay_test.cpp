@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -27,6 +28,16 @@ Outcome sim(const std::string& arguments, const GameDir& dir) {
         std::string(PELZAK_SIM_BINARY) + " " + arguments + " >out.txt 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
     return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.read("err.txt")};
+}
+
+bool under_sanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+    return __has_feature(address_sanitizer);
+#else
+    return false;
+#endif
 }
 
 // A game with steering and a new best score with a Polish name, the options by mouse and keys,
@@ -152,6 +163,28 @@ TEST_F(Replays, AFolderWithoutTheDriverFileIsToldSoBeforeTheRun) {
         EXPECT_FALSE(dir.exists("t2.txt"));
         EXPECT_FALSE(dir.exists("s2.png"));
     }
+}
+
+// A replay whose last input holds the left button over "4. Pomoc" (its release taken out): the
+// program redraws the help for ever and never waits. The replay departs, with its summary as
+// far as the run went, instead of running without end.
+TEST_F(Replays, ARunThatNeverEndsAfterTheLastInputDeparts) {
+    if (under_sanitizer()) GTEST_SKIP() << "a million passes of the help's drawing take minutes";
+    dir.write("held.txt",
+              "wait 500\nmouse 560 203\npress left\nwait 300\nrelease left\nwait 100\n"
+              "key Esc\nwait 100\nkey Esc\n");
+    ASSERT_EQ(sim("--script held.txt --record held.pzr", dir).status, 0);
+    dir.write("pelzak.ini", start);
+    std::string text = dir.read("held.pzr");
+    const std::size_t release = text.rfind('\n', text.find("buttons 0")) + 1;
+    text.erase(release, text.rfind("end 0") - release);
+    dir.write("held.pzr", text);
+    const Outcome o = sim("--replay held.pzr --summary --json", dir);
+    EXPECT_EQ(o.status, 121);
+    EXPECT_NE(o.err.find("after the replay's last input"), std::string::npos) << o.err;
+    const nlohmann::json j = nlohmann::json::parse(dir.read("out.txt"));
+    EXPECT_EQ(j["ended"], false);
+    EXPECT_GT(j["departed_at"], 1'000'000);
 }
 
 // A run recorded without the driver file ends at its first drawing, before any input: its
@@ -291,8 +324,15 @@ TEST_F(Summary, JsonTellsEveryGameAndTheBestAtBothEnds) {
                                               "level", "countdown", "games", "best_score",
                                               "best_level", "best_start", "best_end", "ended",
                                               "status", "hand_overs"}));
-    // Played on a copy: the folder is as it was, and nothing was made in it.
+    // Played on a copy: the folder is as it was, and nothing was made in it but the test's own
+    // two files of standard output and error.
     EXPECT_EQ(dir.read("pelzak.ini"), start);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"EGAVGA.BGI", "err.txt", "out.txt", "pelzak.ini",
+                                               "t.txt", "two.pzr", "two.txt"}));
 }
 
 TEST_F(Summary, TextFitsOneScreenAndTellsTheSame) {
@@ -338,6 +378,11 @@ TEST_F(Summary, NamesAreEscapedAndARunWithoutGamesHasNoBestGame) {
     EXPECT_EQ(j["best_score"], 0);
     EXPECT_EQ(j["best_level"], 4);
     EXPECT_EQ(j["start_clock"], nullptr);  // no game: the time of day was never read
+    // The text shows the same name with no control byte sent to the terminal.
+    ASSERT_EQ(sim("--replay quit.pzr --summary", dir).status, 0);
+    EXPECT_NE(dir.read("out.txt").find("at the start \"\\\"Ol\\\\a\\x09\xC4\x85\\\"\" 12"),
+              std::string::npos)
+        << dir.read("out.txt");
 }
 
 // A run without a settings file, and one whose file holds no best yet: no best at either end.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <istream>
+#include <sstream>
+#include <streambuf>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -128,14 +132,95 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"codes_at_their_ends", "code 0 0\ncode 255 255\n", 0, ""},
         NumberCase{"code_256", "code 256\n", 1, "0 to 255"},
         NumberCase{"code_negative", "code -1\n", 1, "0 to 255"},
+        NumberCase{"code_minus_zero", "code -0\n", 1, "0 to 255"},
+        NumberCase{"scan_minus_zero", "code 0 -0\n", 1, "0 to 255"},
+        NumberCase{"code_with_plus", "code +5\n", 1, "0 to 255"},
         NumberCase{"scan_256", "code 0 256\n", 1, "0 to 255"},
         NumberCase{"code_beyond_64_bits", "code 99999999999999999999999\n", 1, "0 to 255"},
         NumberCase{"positions_at_their_ends", "mouse 1000000 -1000000\nclick -1000000 0\n", 0, ""},
+        NumberCase{"position_minus_zero", "mouse -0 0\n", 0, ""},
         NumberCase{"position_too_far", "mouse 1000001 0\n", 1, "-1000000 to 1000000"},
         NumberCase{"click_too_far", "click 0 -1000001\n", 1, "-1000000 to 1000000"},
         NumberCase{"position_beyond_64_bits", "mouse 0 99999999999999999999\n", 1,
                    "-1000000 to 1000000"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pelzak::sim
+
+namespace pelzak::sim {
+namespace {
+
+// The bytes of one line that does not end (64 MiB, then the stream's end), after a first line;
+// counts what it gave.
+class EndlessLine : public std::streambuf {
+  public:
+    explicit EndlessLine(std::string first) : first_(std::move(first)) {
+        setg(first_.data(), first_.data(), first_.data() + first_.size());
+    }
+    std::size_t given() const { return given_; }
+
+  private:
+    int_type underflow() override {
+        given_ += static_cast<std::size_t>(egptr() - eback());
+        if (given_ > std::size_t{64} << 20) return traits_type::eof();
+        chunk_.assign(4096, 'a');
+        setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+        return traits_type::to_int_type('a');
+    }
+    std::string first_, chunk_;
+    std::size_t given_ = 0;
+};
+
+// A `type` line that ends after `bytes` bytes in all, its line end not counted.
+std::string type_line(std::size_t bytes) {
+    return "type " + std::string(bytes - 5, 'a');
+}
+
+struct LineCase {
+    const char* name;
+    std::string script;
+    int error_line;  // 0: the script is read
+};
+
+class ScriptLines : public ::testing::TestWithParam<LineCase> {};
+
+// The longest line is the same whether the script is text in memory or read from a stream.
+TEST_P(ScriptLines, LongerThan64KiBIsRefusedNamingTheLine) {
+    const LineCase& c = GetParam();
+    std::istringstream stream(c.script);
+    for (auto result : {parse_script(std::string_view(c.script)), parse_script(stream)}) {
+        const auto* error = std::get_if<ScriptError>(&result);
+        if (c.error_line == 0) {
+            EXPECT_EQ(error, nullptr) << (error ? error->message : "");
+            continue;
+        }
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->line, c.error_line);
+        EXPECT_NE(error->message.find("65536 bytes"), std::string::npos) << error->message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptLines,
+    ::testing::Values(LineCase{"longest", "wait 1\n" + type_line(65536) + "\nkey a\n", 0},
+                      LineCase{"longest_with_cr_lf", type_line(65536) + "\r\nkey a\r\n", 0},
+                      LineCase{"longest_comment_last", "# " + std::string(65534, 'x'), 0},
+                      LineCase{"one_byte_more", "wait 1\n\n" + type_line(65537) + "\n", 3},
+                      LineCase{"one_byte_more_last", "key a\n" + type_line(65537), 2},
+                      LineCase{"comment_too_long", "# " + std::string(100'000, 'x') + "\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A line that never ends is refused once it is too long: the rest is never read.
+TEST(ScriptLines, AnEndlessLineIsRefusedAfterReadingABoundedPart) {
+    EndlessLine source("wait 5\ntype ");
+    std::istream in(&source);
+    const auto result = parse_script(in);
+    const auto* error = std::get_if<ScriptError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->line, 2);
+    EXPECT_LT(source.given(), std::size_t{4 * 65536});
+}
 
 }  // namespace
 }  // namespace pelzak::sim

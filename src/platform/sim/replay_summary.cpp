@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace pelzak::sim {
 
@@ -22,9 +23,29 @@ std::string duration_text(std::int64_t ms) {
     return text;
 }
 
+// A name in double quotes for a terminal: a quote and a backslash escaped, and a control byte
+// (a name comes from a file that anyone may have written) as \xNN, never sent as itself.
+std::string terminal_quoted(std::string_view name) {
+    std::string out = "\"";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 std::string best_text(const std::optional<BestResult>& best) {
     if (!best) return "none";
-    return "\"" + best->name + "\" " + std::to_string(best->score);
+    return terminal_quoted(best->name) + " " + std::to_string(best->score);
 }
 
 nlohmann::ordered_json best_json(const std::optional<BestResult>& best) {

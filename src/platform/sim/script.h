@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,6 +32,31 @@ struct ScriptError {
     std::string message;
 };
 
+// The longest line a script may have, its line end not counted: far beyond any useful one (a
+// `type` line of a whole page), and a bound on what one line costs.
+inline constexpr std::size_t max_script_line_bytes = 64 * 1024;
+
+// Reads a script line by line, each line's actions at the script time that the lines before it
+// reached.
+class ScriptParser {
+  public:
+    // The next line, without its LF (a CR before it is dropped); an error names the line.
+    std::optional<ScriptError> add_line(std::string_view line);
+    // The error for a line longer than max_script_line_bytes, once add_line or skip_line has
+    // counted it.
+    ScriptError too_long() const;
+    void skip_line() { ++line_number_; }
+    std::vector<Action> take_actions() { return std::move(actions_); }
+
+  private:
+    std::vector<Action> actions_;
+    std::int64_t now_ = 0;
+    int line_number_ = 0;
+};
+
 std::variant<std::vector<Action>, ScriptError> parse_script(std::string_view text);
+// The same from a stream, read a bounded piece at a time: a line too long is refused as soon as
+// it is, without reading the rest of it. A stream that fails: an error of line 0.
+std::variant<std::vector<Action>, ScriptError> parse_script(std::istream& in);
 
 }  // namespace pelzak::sim

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -132,16 +131,14 @@ bool parse_arguments(int argc, char** argv, Arguments& a) {
     return true;
 }
 
-bool read_script(const std::string& name, std::string& text) {
-    if (name.empty()) return true;
-    if (name == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return true;
-    }
+// The script's actions, read a line at a time; no script: no actions.
+std::variant<std::vector<pelzak::sim::Action>, pelzak::sim::ScriptError> read_script(
+    const std::string& name) {
+    if (name.empty()) return std::vector<pelzak::sim::Action>{};
+    if (name == "-") return pelzak::sim::parse_script(std::cin);
     std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    if (!in) return pelzak::sim::ScriptError{0, "cannot be read"};
+    return pelzak::sim::parse_script(in);
 }
 
 // A replay plays in a copy of the folder: the files it makes are named from the folder the
@@ -198,18 +195,17 @@ int main(int argc, char** argv) {
             return exit_bad_input;
         }
     }
-    std::string script;
-    if (!read_script(args.script, script)) {
-        std::cerr << "pelzak-sim: cannot read the script " << args.script << "\n";
-        return exit_bad_input;
-    }
-    auto parsed = sim::parse_script(script);
+    auto parsed = read_script(args.script);
     if (auto* error = std::get_if<sim::ScriptError>(&parsed)) {
-        std::cerr << "pelzak-sim: script line " << error->line << ": " << error->message << "\n";
+        if (error->line == 0) {
+            std::cerr << "pelzak-sim: cannot read the script " << args.script << "\n";
+        } else {
+            std::cerr << "pelzak-sim: script line " << error->line << ": " << error->message
+                      << "\n";
+        }
         return exit_bad_input;
     }
     config.script = std::move(std::get<std::vector<sim::Action>>(parsed));
-    std::string().swap(script);
     for (std::string* path :
          {&args.record, &args.screen, &args.audio, &args.trace, &args.settings_out}) {
         name_from_here(*path);
