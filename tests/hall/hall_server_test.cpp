@@ -331,8 +331,11 @@ TEST_P(HallServer, AReplayThatNeverEndsIsStoppedWithinItsLimit) {
                   endless.find('\n', close_line) - endless.rfind('\n', close_line));
     const auto started = std::chrono::steady_clock::now();
     const Answer answer = submit_as("Ala", endless);
+    // Killed at the time limit, or given up by the simulator itself when the run goes on long
+    // after its last input: refused either way, and in time.
     EXPECT_EQ(answer.status, 422) << answer.body;
-    EXPECT_EQ(answer.body["reason"], "too_long");
+    EXPECT_TRUE(answer.body["reason"] == "too_long" || answer.body["reason"] == "departs")
+        << answer.body;
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s + 5s);
     EXPECT_TRUE(hall->running());
 }

@@ -44,10 +44,10 @@ class StandIn : public testing::Test {
 
 TEST_F(StandIn, TheReplayAndTheDriverAreInThePlaybacksFolderAndGoneAfter) {
     const Verifier verifier(
-        simulator("cp run.pzr " + folder.file("replay") + "; cp EGAVGA.BGI " +
-                  folder.file("driver") + "; pwd > " + folder.file("folder") +
-                  "; test \"$*\" = '--replay run.pzr --summary --json' && echo '" + played_line +
-                  "'"),
+        simulator(
+            "cp run.pzr " + folder.file("replay") + "; cp EGAVGA.BGI " + folder.file("driver") +
+            "; pwd > " + folder.file("folder") + "; echo \"$TMPDIR\" > " + folder.file("tmpdir") +
+            "; test \"$*\" = '--replay run.pzr --summary --json' && echo '" + played_line + "'"),
         short_limits());
     const Verification result = verifier.verify("pelzak-replay 1\n...");
     EXPECT_EQ(result.outcome, Verification::Outcome::played) << result.detail;
@@ -55,6 +55,8 @@ TEST_F(StandIn, TheReplayAndTheDriverAreInThePlaybacksFolderAndGoneAfter) {
     EXPECT_EQ(test::read_file(folder.file("driver")), test::read_file(PELZAK_BGI_FILE));
     std::string playback_folder = test::read_file(folder.file("folder"));
     ASSERT_FALSE(playback_folder.empty());
+    EXPECT_EQ(test::read_file(folder.file("tmpdir")), playback_folder)
+        << "what the simulator makes for itself stays in the playback's folder";
     playback_folder.pop_back();
     EXPECT_FALSE(std::filesystem::exists(playback_folder)) << playback_folder;
 }

@@ -24,7 +24,7 @@ void limit(int resource, rlim_t value) {
 
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void become_child(const std::string& program, std::vector<char*>& argv,
-                               const std::string& folder, int output_fd,
+                               std::vector<char*>& envp, const std::string& folder, int output_fd,
                                const ChildLimits& limits) {
     setpgid(0, 0);
     const int null_fd = open("/dev/null", O_RDWR);
@@ -42,14 +42,15 @@ void limit(int resource, rlim_t value) {
     limit(RLIMIT_NPROC, 256);
     signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
 }
 
 }  // namespace
 
 ChildResult run_child(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& folder, const ChildLimits& limits) {
+                      const std::string& folder, const ChildLimits& limits,
+                      const std::vector<std::string>& environment) {
     ChildResult result;
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -57,6 +58,11 @@ ChildResult run_child(const std::string& program, const std::vector<std::string>
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environment;
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     std::array<int, 2> pipe_fds{};
     if (pipe2(pipe_fds.data(), O_CLOEXEC) != 0) return result;
@@ -66,7 +72,7 @@ ChildResult run_child(const std::string& program, const std::vector<std::string>
         close(pipe_fds[1]);
         return result;
     }
-    if (pid == 0) become_child(program, argv, folder, pipe_fds[1], limits);
+    if (pid == 0) become_child(program, argv, envp, folder, pipe_fds[1], limits);
     setpgid(pid, pid);  // as the child does, so that the kill below reaches its group either way
     close(pipe_fds[1]);
 

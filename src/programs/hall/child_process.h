@@ -31,8 +31,10 @@ struct ChildResult {
     std::string output;
 };
 
-// Runs program with arguments in folder (its working folder) and waits for it.
+// Runs program with arguments in folder (its working folder), with only the environment given
+// ("NAME=VALUE" each), and waits for it.
 ChildResult run_child(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& folder, const ChildLimits& limits);
+                      const std::string& folder, const ChildLimits& limits,
+                      const std::vector<std::string>& environment = {});
 
 }  // namespace pelzak::hall

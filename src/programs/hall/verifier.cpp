@@ -71,8 +71,10 @@ Verification Verifier::verify(const std::string& replay) const {
         verification.detail = "cannot make the playback's folder";
         return verification;
     }
-    const ChildResult child = run_child(simulator_, {"--replay", "run.pzr", "--summary", "--json"},
-                                        folder.path().string(), limits_);
+    // Whatever the simulator makes for itself goes into the playback's folder, and with it.
+    const ChildResult child = run_child(
+        simulator_, {"--replay", "run.pzr", "--summary", "--json"}, folder.path().string(), limits_,
+        {"TMPDIR=" + folder.path().string(), "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"});
     switch (child.end) {
         case ChildResult::End::not_started:
             verification.detail = "cannot run " + simulator_;
