@@ -9,6 +9,7 @@
   const context = canvas.getContext('2d', { alpha: false });
   const typing = document.getElementById('typing');
   const controls = document.getElementById('controls');
+  const paused = document.getElementById('paused');
   const storePrefix = 'pelzak/';
   const lockName = 'pelzak-game';
   const volume = 0.15;
@@ -38,7 +39,11 @@
     touch: false,         // the on-screen buttons are shown
     picture,              // the program's picture, unscaled
     worker: null,         // the offline copy's state: 'registered', 'ready' or an error
+    paused: false,        // the program's clock stands still (the page is or was hidden)
+    fullscreenSwitches: 0,  // how often the button or a key asked to switch full screen
+    kept: 0,              // how often the program kept what a close would keep, while hidden
   };
+  let running = false;  // the program runs: its calls may be made
   window.pelzak = state;
 
   // ---- Fitting the viewport, by the platform's rule for the page (the program's
@@ -152,7 +157,6 @@
 
   // ---- Into the program. The host takes keys and the mouse from the document itself; these
   // carry what only the page sees: taps, swipes, typed text and the on-screen buttons.
-  let running = false;
   function hostKey(name) {
     if (running) Module.ccall('pelzak_page_key', null, ['string'], [name]);
   }
@@ -327,6 +331,7 @@
       const node = new AudioWorkletNode(context, 'pelzak-speaker', {
         numberOfInputs: 0, outputChannelCount: [1], processorOptions: { synth, volume },
       });
+  // The changes' times run on the program's clock, which stands still while the page is paused.
       node.connect(context.destination);
       audio.node = node;
       state.audioNode = node;
@@ -363,7 +368,7 @@
       if (state.tones.length > 100) state.tones.shift();
       wakeAudio();  // a tone with no input before it
     }
-    sendSpeaker(lastActivityMs);
+    sendSpeaker(programNowMs());
   }
   function resting(on) {
     state.idle = on;
@@ -413,6 +418,36 @@
     document.body.appendChild(script);
     return new Promise((resolve) => { releaseLock = resolve; });
   }
+  // ---- The pause. While the page is hidden the program's clock stands still, so that its waits,
+  // its countdown and a tone go on from the same instant, and the speaker is silent. Back, the
+  // page says so over the picture, and the clock stays stopped until the next key, click or tap,
+  // which goes on to the program as any other.
+  let pausedMs = 0;       // how long the clock has stood still in all
+  let pausedAtMs = null;  // since when it stands still
+  function programNowMs() {
+    return (pausedAtMs === null ? performance.now() : pausedAtMs) - pausedMs;
+  }
+  function pause(on) {
+    if (!running || on === state.paused) return;
+    state.paused = on;
+    if (on) {
+      pausedAtMs = performance.now();
+      if (audio !== null) audio.context.suspend().catch(() => {});
+    } else {
+      pausedMs += performance.now() - pausedAtMs;
+      pausedAtMs = null;
+      document.body.classList.remove('paused');
+      if (audio !== null && !audio.asleep) audio.context.resume().catch(() => {});
+    }
+    Module._pelzak_page_pause(on ? 1 : 0);
+  }
+  // Before the program sees the input.
+  for (const type of ['keydown', 'mousedown', 'touchstart']) {
+    window.addEventListener(type, () => {
+      if (state.paused && document.visibilityState === 'visible') pause(false);
+    }, { capture: true });
+  }
+
   function closeForOtherTab() {
     endNote = 'Gra dzia\u0142a teraz w innej karcie.';
     if (running) Module._pelzak_page_close();
@@ -439,6 +474,48 @@
     }
     navigator.locks.request(lockName, { ifAvailable: true }, (lock) => {
       if (lock !== null) return runHere();
+  // ---- Closing. A reload, a closed tab or a page left ends the program as a closed window
+  // does, within the event, so that what the player was doing (a name being typed, the options
+  // shown) is stored before the page goes. A hidden page, which the system may end later without
+  // a word, keeps the same at once and goes on. Either runs the program to that point without
+  // giving the browser its turn, for at most hurryMs.
+  const hurryMs = 500;
+  let hurry = null;  // { untilMs, done } while the program runs within a closing event
+  function hurried() {
+    return hurry !== null && !hurry.done && !state.ended && performance.now() < hurry.untilMs;
+  }
+  function runNow(ask) {
+    if (!running) return;
+    hurry = { untilMs: performance.now() + hurryMs, done: false };
+    try {
+      ask();
+      if (Module.pelzakResume) Module.pelzakResume();
+    } finally {
+      hurry = null;
+    }
+  }
+  function kept() {
+    state.kept++;
+    if (hurry !== null) hurry.done = true;
+  }
+  function closeNow() {
+    runNow(() => Module._pelzak_page_close());
+  }
+  window.addEventListener('beforeunload', closeNow);
+  window.addEventListener('pagehide', closeNow);
+  // A page kept by the browser for its back button comes back ended: it starts again.
+  window.addEventListener('pageshow', (e) => {
+    if (e.persisted && state.ended) window.location.reload();
+  });
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') {
+      runNow(() => Module._pelzak_page_keep());
+      pause(true);
+    } else if (state.paused) {
+      document.body.classList.add('paused');
+    }
+  });
+
       state.elsewhere = true;
       document.body.classList.add('elsewhere');
       const button = document.getElementById('take-over');
@@ -480,7 +557,8 @@
   }
 
   window.Module = {
-    pelzakPage: { present, speaker, resting, storeGet, storePut, soon, end },
+    pelzakPage: { present, speaker, resting, storeGet, storePut, soon, end, toggleFullscreen,
+                  hurried, kept },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => end('pelzak: ' + what + '\n', null),

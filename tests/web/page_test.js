@@ -215,6 +215,25 @@ function presetStore(bytes) {
   }, { key: storeKey, value: bytes }];
 }
 
+// The languages the browser names first, before the page's own scripts run.
+function languages(tags) {
+  return [(list) => {
+    Object.defineProperty(Navigator.prototype, 'languages', { get: () => list, configurable: true });
+    Object.defineProperty(Navigator.prototype, 'language', { get: () => list[0], configurable: true });
+  }, tags];
+}
+const polish = languages(['pl-PL', 'pl', 'en']);
+
+// The page told it is hidden, or shown again, as a switch of tabs or apps tells it.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { get: () => (h ? 'hidden' : 'visible'),
+                                                         configurable: true });
+    Object.defineProperty(document, 'hidden', { get: () => h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 // Level 1 and a clock that puts the first food ahead of the snake: the snake eats it, runs into
 // the right edge, and the score 1 beats the stored 0. The simulator starts 1.15 s before that
 // food is placed.
@@ -841,6 +860,148 @@ test('full screen from its button, F11 and Alt+Enter, without the program seeing
     await press(page, ['ArrowDown']);
     expectScreen(await readCanvas(page), runSim(defaultSettings, keyScript(['ArrowDown'])).screen,
                  'the menu after full screen');
+  } finally {
+    await close();
+  }
+});
+
+// ---- Leaving the page: what the window keeps when it is closed, the page keeps too.
+
+// The screens that keep something on a close, each reached from the start.
+const guardedScreens = [
+  { name: 'the name entry, a name half typed', settings: nameEntry.settings, clock: nameEntry.simClock,
+    initScripts: [presetStore(nameEntry.settings), nameEntry.clock],
+    reach: async (page) => {
+      await press(page, ['Enter']);
+      // One character at a time: the program reads each before the next comes.
+      for (const c of '\u017bb') await settled(page, () => page.type(c));
+    },
+    script: ['key Enter', 'wait 20000', 'type \u017bb'],
+    // What the player does after coming back: the name finished.
+    finish: async (page) => {
+      await settled(page, () => page.type('\u0105'));
+      await press(page, ['Enter']);
+    },
+    finishScript: ['type \u0105', 'key Enter'] },
+  { name: 'the options, changed and not saved', settings: defaultSettings, clock: '12:00:00.00',
+    initScripts: [],
+    reach: (page) => press(page, ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowDown', 'ArrowRight', 'ArrowRight']),
+    script: keyScript(['ArrowDown', 'ArrowDown', 'Enter', 'ArrowDown', 'ArrowRight', 'ArrowRight']),
+    finish: (page) => press(page, ['ArrowDown', 'ArrowLeft', 'Escape']),
+    finishScript: keyScript(['ArrowDown', 'ArrowLeft', 'Escape']) },
+];
+
+// How a player leaves; each ends the program as the window's close does. The stored file is read
+// afterwards from a page of the same origin that runs no game.
+const leavings = [
+  { name: 'a reload', leave: (page) => page.reload() },
+  { name: 'navigation away', leave: (page) => page.goto(server.url + 'icon.svg') },
+  { name: 'the tab closed', leave: (page) => page.close() },
+];
+
+async function storeAfter(context) {
+  const reader = await context.newPage();
+  await reader.goto(server.url + 'icon.svg');
+  const stored = await readStore(reader);
+  await reader.close();
+  return stored;
+}
+
+test(`leaving the page keeps what a closed window keeps: ${
+  guardedScreens.map((g) => g.name).join(', ')}; by ${leavings.map((l) => l.name).join(', ')}`,
+     async () => {
+  for (const g of guardedScreens) {
+    const want = runSim(g.settings, [...g.script, 'wait 200', 'close'], g.clock);
+    expectEqual(want.status, 0, `${g.name}: the simulator's status`);
+    expect(want.settings !== g.settings, `${g.name}: the simulator's close keeps something`);
+    for (const l of leavings) {
+      const { page, context, close } = await openPage({ initScripts: g.initScripts });
+      try {
+        await g.reach(page);
+        expectEqual(await readStore(page), g.settings, `${g.name}: the stored file before leaving`);
+        await l.leave(page);
+        expectEqual(await storeAfter(context), want.settings, `${g.name}, left by ${l.name}: the stored file`);
+      } finally {
+        await close();
+      }
+    }
+  }
+});
+
+test('a hidden page keeps what a close keeps and plays on: the name finished after it, the options left ' +
+     'with Esc', async () => {
+  for (const g of guardedScreens) {
+    const kept = runSim(g.settings, [...g.script, 'wait 200', 'close'], g.clock).settings;
+    const finished = runSim(g.settings, [...g.script, ...g.finishScript], g.clock);
+    const { page, close } = await openPage({ initScripts: g.initScripts });
+    try {
+      await g.reach(page);
+      await setHidden(page, true);
+      const hidden = await page.evaluate(() => ({ kept: window.pelzak.kept, ended: window.pelzak.ended }));
+      expectEqual(hidden.kept, 1, `${g.name}: keeps while hidden`);
+      expectEqual(hidden.ended, false, `${g.name}: ended while hidden`);
+      expectEqual(await readStore(page), kept, `${g.name}: the stored file while hidden`);
+      await setHidden(page, false);
+      await g.finish(page);
+      expect(finished.settings !== kept, `${g.name}: the simulator's file after coming back is another`);
+      expectEqual(await readStore(page), finished.settings, `${g.name}: the stored file after coming back`);
+      expectScreen(await readCanvas(page), finished.screen, `${g.name}: the screen after coming back`);
+    } finally {
+      await close();
+    }
+  }
+});
+
+// ---- The pause while the page is hidden.
+
+test('hidden, the game stands still and is silent; back, the page says "pauza" over the picture until the ' +
+     'next click, then the game goes on to the simulator\'s end', async () => {
+  const { page, close } = await openPage({ initScripts: [polish, presetStore(nameEntry.settings), nameEntry.clock] });
+  try {
+    await page.press('Enter');  // the game starts
+    await page.waitFor(() => window.pelzak.frames > 0 && !window.pelzak.idle, null, timeoutMs);
+    const rests = await page.evaluate(() => window.pelzak.idleRests);
+    await setHidden(page, true);
+    // The program rests while its clock stands still.
+    await page.waitFor((r) => window.pelzak.idle && window.pelzak.idleRests > r, rests, timeoutMs);
+    const before = await page.evaluate(() => ({ frames: window.pelzak.frames, rests: window.pelzak.idleRests }));
+    const picture = await readCanvas(page);
+    // Longer than a step of the snake and the countdown's second: nothing moves meanwhile.
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const still = await page.evaluate(() => ({ frames: window.pelzak.frames, rests: window.pelzak.idleRests,
+                                               paused: window.pelzak.paused, audio: window.pelzak.audio,
+                                               ended: window.pelzak.ended }));
+    expectEqual(JSON.stringify(still), JSON.stringify({ ...before, paused: true, audio: still.audio, ended: false }),
+                'the page while hidden');
+    expect(still.audio !== 'running', `the sound while hidden: ${still.audio}`);
+    expectScreen(await readCanvas(page), picture, 'the picture while hidden');
+
+    await setHidden(page, false);
+    const back = await page.evaluate(() => {
+      const shown = document.getElementById('paused');
+      return { text: shown.textContent, visible: shown.getClientRects().length > 0, paused: window.pelzak.paused };
+    });
+    expectEqual(JSON.stringify(back), JSON.stringify({ text: 'pauza', visible: true, paused: true }),
+                'back: what the page says');
+    expectScreen(await readCanvas(page), picture, 'back: the picture');
+
+    // A click the game passes over ends the pause; the game runs to the end of its name entry
+    // as the simulator's, whose clock never stood still.
+    const p = await pagePoint(page, 100, 400);
+    await page.mouseMove(p.x, p.y);
+    await page.mouseDown();
+    await page.mouseUp();
+    const after = await page.evaluate(() => ({ paused: window.pelzak.paused, rests: window.pelzak.idleRests,
+                                               shown: document.getElementById('paused').getClientRects().length }));
+    expectEqual(JSON.stringify(after), JSON.stringify({ paused: false, rests: after.rests, shown: 0 }),
+                'after the click');
+    // The game plays on, without a rest, up to its name entry.
+    await page.waitFor((r) => window.pelzak.idle && window.pelzak.idleRests > r, after.rests, timeoutMs);
+    await page.mouseMove(2, 2);  // off the canvas: no arrow
+    await press(page, ['x', 'Enter']);
+    const want = runSim(nameEntry.settings, ['key Enter', 'wait 20000', 'type x', 'key Enter'], nameEntry.simClock);
+    expectEqual(await readStore(page), want.settings, 'the stored file after the game');
+    expectScreen(await readCanvas(page), want.screen, 'after the name entry');
   } finally {
     await close();
   }

@@ -11,6 +11,7 @@
 #include "platform/dos_file.h"
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
+#include "platform/process.h"
 #include "platform/web/browser_calls.h"
 #include "platform/web/page_calls.h"
 
@@ -104,7 +105,38 @@ WebHost::~WebHost() {
 }
 
 std::int64_t WebHost::now_us() {
-    return static_cast<std::int64_t>((emscripten_get_now() - start_ms_) * 1000.0);
+    const double now_ms = paused_at_ms_ ? *paused_at_ms_ : emscripten_get_now();
+    return static_cast<std::int64_t>((now_ms - start_ms_) * 1000.0);
+}
+
+void WebHost::on_pause(bool paused) {
+    if (paused == paused_at_ms_.has_value()) return;
+    if (paused) {
+        paused_at_ms_ = emscripten_get_now();
+    } else {
+        // The time away never happened for the program: its waits go on from where they were.
+        start_ms_ += emscripten_get_now() - *paused_at_ms_;
+        paused_at_ms_.reset();
+        last_yield_us_ = now_us();
+    }
+    pelzak_web_wake();
+}
+
+void WebHost::stay_while_paused() {
+    while (paused_at_ms_ && !pressed())
+        yield_to_browser(rest_until_input, true);
+}
+
+void WebHost::on_keep() {
+    keep_asked_ = true;
+    pelzak_web_wake();
+}
+
+void WebHost::serve_keep() {
+    if (!keep_asked_) return;
+    keep_asked_ = false;
+    keep_for_close();
+    pelzak_web_kept();
 }
 
 LocalTime WebHost::local_time() {
@@ -225,6 +257,8 @@ int WebHost::file_replaced(const std::string&) {
 void WebHost::poll(bool idle) {
     follow_tap();
     idle_polls_ = idle && input_.empty() ? idle_polls_ + 1 : 0;
+    serve_keep();
+    stay_while_paused();
     // A tap in progress needs the program's polls to go on.
     if (idle_polls_ >= idle_polls_before_block && tap_.step == TapStep::none) {
         yield_to_browser(rest_until_input, true);
@@ -238,6 +272,10 @@ void WebHost::wait_until(std::int64_t deadline_us) {
     for (;;) {
         const std::int64_t left = deadline_us - now_us();
         if (left <= 0) return;
+        serve_keep();
+        stay_while_paused();
+        // A close ends the program at once, whatever it waited for.
+        if (input_.close_waiting()) return;
         if (left > wait_margin_us) {
             yield_to_browser(static_cast<int>((left - wait_margin_us) / 1000), false);
         } else if (now_us() - last_yield_us_ >= busy_slice_us) {
@@ -296,4 +334,12 @@ EMSCRIPTEN_KEEPALIVE void pelzak_page_click(double css_x, double css_y, int butt
 EMSCRIPTEN_KEEPALIVE void pelzak_page_close() {
     if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_close();
 }
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_keep() {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_keep();
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_pause(int paused) {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_pause(paused != 0);
 }
