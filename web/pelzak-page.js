@@ -46,18 +46,52 @@
   let running = false;  // the program runs: its calls may be made
   window.pelzak = state;
 
+  // ---- The page's own texts in the player's language: Polish where the browser puts Polish
+  // first, English otherwise. The program's own screens are Polish whatever the language.
+  const firstLanguage = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  const language = /^pl(-|$)/i.test(firstLanguage) ? 'pl' : 'en';
+  const texts = {
+    pl: {
+      name: 'Imi\u0119', keyboard: 'Klawiatura', fullscreen: 'Pe\u0142ny ekran (F11)', paused: 'pauza',
+      restart: 'Uruchom ponownie', elsewhere: 'Pelzak dzia\u0142a ju\u017c w innej karcie tej przegl\u0105darki.',
+      takeOver: 'Graj w tej karcie', otherTab: 'Gra dzia\u0142a teraz w innej karcie.',
+      aborted: 'Program przerwany.', ended: (status) => `Koniec programu, kod wyj\u015bcia ${status}.`,
+    },
+    en: {
+      name: 'Name', keyboard: 'Keyboard', fullscreen: 'Full screen (F11)', paused: 'paused',
+      restart: 'Start again', elsewhere: 'Pelzak is already running in another tab of this browser.',
+      takeOver: 'Play in this tab', otherTab: 'The game now runs in another tab.',
+      aborted: 'The program was stopped.', ended: (status) => `The program ended with exit status ${status}.`,
+    },
+  }[language];
+  document.documentElement.lang = language;
+  for (const e of document.querySelectorAll('[data-text]')) e.textContent = texts[e.dataset.text];
+  for (const e of document.querySelectorAll('[data-title]')) e.title = texts[e.dataset.title];
+  for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', texts[e.dataset.label]);
+  state.language = language;
+
   // ---- Fitting the viewport, by the platform's rule for the page (the program's
   // pelzak_page_fit): a whole factor of device pixels where one fills the room closely enough;
   // otherwise sharp bilinear: the picture is scaled up by the next whole factor without
   // smoothing into the canvas, and the browser scales that canvas down smoothly, so that every
   // picture pixel keeps its edges and no row is doubled where its neighbour is not.
-  const barSize = 48;  // the controls' row or column, in CSS pixels
+  // The controls' column (its width) or row (its height), in CSS pixels, as their buttons need
+  // it: the touch buttons' labels make the column wider than the row is high. The other length
+  // is what the buttons need along it, which the viewport must hold.
+  function barSize(column) {
+    controls.classList.toggle('column', column);
+    Object.assign(controls.style, { width: '', height: '' });
+    const box = controls.getBoundingClientRect();
+    return column ? { across: Math.ceil(box.width), along: box.height }
+                  : { across: Math.ceil(box.height), along: box.width };
+  }
 
   // A touch screen shows the on-screen buttons: one the browser reports, or the first touch.
   function useTouch() {
     if (state.touch) return;
     state.touch = true;
     document.body.classList.add('touch');
+    fit();  // the buttons shown need room of their own
   }
   if (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches) useTouch();
 
@@ -76,10 +110,16 @@
     const ratio = window.devicePixelRatio || 1;
     const w = window.innerWidth;
     const h = window.innerHeight;
-    // The controls go beside the picture or under it, whichever leaves the picture larger.
-    const beside = pictureFit(w - barSize, h).exact >= pictureFit(w, h - barSize).exact;
-    const roomW = (beside ? w - barSize : w) * ratio;
-    const roomH = (beside ? h : h - barSize) * ratio;
+    // The controls go beside the picture or under it, whichever leaves the picture larger, where
+    // they fit.
+    const column = barSize(true);
+    const row = barSize(false);
+    const besideFits = column.along <= h;
+    const underFits = row.along <= w;
+    const beside = besideFits && (!underFits ||
+        pictureFit(w - column.across, h).exact >= pictureFit(w, h - row.across).exact);
+    const roomW = (beside ? w - column.across : w) * ratio;
+    const roomH = (beside ? h : h - row.across) * ratio;
     const { factor, whole: useWhole, left, top, deviceW, deviceH } = pictureFit(roomW, roomH);
     const backing = useWhole ? 1 : Math.max(1, Math.ceil(factor));
 
@@ -95,8 +135,13 @@
     controls.classList.toggle('column', beside);
     controls.style.visibility = 'visible';
     Object.assign(controls.style, beside
-      ? { left: roomW / ratio + 'px', top: '0', width: barSize + 'px', height: h + 'px' }
-      : { left: '0', top: roomH / ratio + 'px', width: w + 'px', height: barSize + 'px' });
+      ? { left: roomW / ratio + 'px', top: '0', width: column.across + 'px', height: h + 'px' }
+      : { left: '0', top: roomH / ratio + 'px', width: w + 'px', height: row.across + 'px' });
+    // What the page says over the picture covers it.
+    Object.assign(paused.style, {
+      left: left / ratio + 'px', top: top / ratio + 'px',
+      width: deviceW / ratio + 'px', height: deviceH / ratio + 'px',
+    });
     // Input methods show their candidates near the field: keep it at the picture's corner.
     Object.assign(typing.style, { left: left / ratio + 'px', top: top / ratio + 'px' });
     state.fit = { factor, whole: useWhole, backing, ratio, width: w, height: h };
@@ -137,23 +182,18 @@
     }
   }
 
-  // ---- Full screen: the button, F11 and Alt+Enter, before the program sees the keys.
+  // ---- Full screen: the button, and the window's own keys (F11, Alt+Enter) that the program's
+  // host takes by the rule every host follows and passes here.
   const fullscreenButton = document.getElementById('fullscreen');
   fullscreenButton.hidden = !document.fullscreenEnabled;
   function toggleFullscreen() {
+    state.fullscreenSwitches++;
     if (!document.fullscreenEnabled) return;
     const done = document.fullscreenElement ? document.exitFullscreen()
                                             : document.documentElement.requestFullscreen();
     done.catch(() => {});
   }
   fullscreenButton.addEventListener('click', () => { toggleFullscreen(); focusGame(); });
-  window.addEventListener('keydown', (e) => {
-    if (e.key === 'F11' || (e.key === 'Enter' && e.altKey && !e.ctrlKey)) {
-      e.preventDefault();
-      e.stopImmediatePropagation();
-      if (!e.repeat) toggleFullscreen();
-    }
-  }, { capture: true });
 
   // ---- Into the program. The host takes keys and the mouse from the document itself; these
   // carry what only the page sees: taps, swipes, typed text and the on-screen buttons.
@@ -291,6 +331,7 @@
   const quietBeforeSleepMs = 3000;
   let audio = null;
   let lastActivityMs = 0;  // the last input or speaker change
+  // The changes' times run on the program's clock, which stands still while the page is paused.
   function sendSpeaker(timeMs) {
     if (audio === null || audio.failed) return;
     const { on, divisor } = state.speaker;
@@ -331,7 +372,6 @@
       const node = new AudioWorkletNode(context, 'pelzak-speaker', {
         numberOfInputs: 0, outputChannelCount: [1], processorOptions: { synth, volume },
       });
-  // The changes' times run on the program's clock, which stands still while the page is paused.
       node.connect(context.destination);
       audio.node = node;
       state.audioNode = node;
@@ -378,46 +418,6 @@
     }
   }
 
-  // ---- The store: localStorage, one item per file.
-  function storeGet(name) {
-    try {
-      return window.localStorage.getItem(storePrefix + name);
-    } catch (e) {
-      return null;
-    }
-  }
-  function storePut(name, bytes) {
-    try {
-      window.localStorage.setItem(storePrefix + name, bytes);
-      return 0;
-    } catch (e) {
-      return e && (e.name === 'QuotaExceededError' || e.code === 22) ? 1 : 2;
-    }
-  }
-
-  // A zero rest: a message to the page runs before any timer would.
-  const channel = new MessageChannel();
-  const waiting = [];
-  channel.port1.onmessage = () => { const run = waiting.shift(); if (run) run(); };
-  function soon(run) {
-    waiting.push(run);
-    channel.port2.postMessage(0);
-  }
-
-  // ---- One running game per browser profile. The tab that runs the game holds a lock until
-  // the program ends; another tab offers to take over, and the running one then ends as when
-  // its window is closed, which saves what the player was doing, before the new one starts.
-  const tabs = 'BroadcastChannel' in window ? new BroadcastChannel(lockName) : null;
-  let releaseLock = () => {};
-  let endNote = '';
-  function runHere() {
-    document.body.classList.remove('elsewhere');
-    state.elsewhere = false;
-    const script = document.createElement('script');
-    script.src = 'pelzak.js';
-    document.body.appendChild(script);
-    return new Promise((resolve) => { releaseLock = resolve; });
-  }
   // ---- The pause. While the page is hidden the program's clock stands still, so that its waits,
   // its countdown and a tone go on from the same instant, and the speaker is silent. Back, the
   // page says so over the picture, and the clock stays stopped until the next key, click or tap,
@@ -448,32 +448,32 @@
     }, { capture: true });
   }
 
-  function closeForOtherTab() {
-    endNote = 'Gra dzia\u0142a teraz w innej karcie.';
-    if (running) Module._pelzak_page_close();
-  }
-  function takeOver() {
-    document.getElementById('take-over').disabled = true;
-    if (tabs) tabs.postMessage('take-over');
-    let started = false;
-    const start = () => {
-      if (started) return undefined;  // started already, by the other request
-      started = true;
-      return runHere();
-    };
-    navigator.locks.request(lockName, start);
-    // A tab that cannot answer (frozen, or ended badly) loses the game after a while.
-    setTimeout(() => {
-      if (!started) navigator.locks.request(lockName, { steal: true }, start);
-    }, 3000);
-  }
-  function claimGame() {
-    if (!navigator.locks) {
-      runHere();
-      return;
+  // ---- The store: localStorage, one item per file.
+  function storeGet(name) {
+    try {
+      return window.localStorage.getItem(storePrefix + name);
+    } catch (e) {
+      return null;
     }
-    navigator.locks.request(lockName, { ifAvailable: true }, (lock) => {
-      if (lock !== null) return runHere();
+  }
+  function storePut(name, bytes) {
+    try {
+      window.localStorage.setItem(storePrefix + name, bytes);
+      return 0;
+    } catch (e) {
+      return e && (e.name === 'QuotaExceededError' || e.code === 22) ? 1 : 2;
+    }
+  }
+
+  // A zero rest: a message to the page runs before any timer would.
+  const channel = new MessageChannel();
+  const waiting = [];
+  channel.port1.onmessage = () => { const run = waiting.shift(); if (run) run(); };
+  function soon(run) {
+    waiting.push(run);
+    channel.port2.postMessage(0);
+  }
+
   // ---- Closing. A reload, a closed tab or a page left ends the program as a closed window
   // does, within the event, so that what the player was doing (a name being typed, the options
   // shown) is stored before the page goes. A hidden page, which the system may end later without
@@ -516,6 +516,46 @@
     }
   });
 
+  // ---- One running game per browser profile. The tab that runs the game holds a lock until
+  // the program ends; another tab offers to take over, and the running one then ends as when
+  // its window is closed, which saves what the player was doing, before the new one starts.
+  const tabs = 'BroadcastChannel' in window ? new BroadcastChannel(lockName) : null;
+  let releaseLock = () => {};
+  let endNote = '';
+  function runHere() {
+    document.body.classList.remove('elsewhere');
+    state.elsewhere = false;
+    const script = document.createElement('script');
+    script.src = 'pelzak.js';
+    document.body.appendChild(script);
+    return new Promise((resolve) => { releaseLock = resolve; });
+  }
+  function closeForOtherTab() {
+    endNote = texts.otherTab;
+    if (running) Module._pelzak_page_close();
+  }
+  function takeOver() {
+    document.getElementById('take-over').disabled = true;
+    if (tabs) tabs.postMessage('take-over');
+    let started = false;
+    const start = () => {
+      if (started) return undefined;  // started already, by the other request
+      started = true;
+      return runHere();
+    };
+    navigator.locks.request(lockName, start);
+    // A tab that cannot answer (frozen, or ended badly) loses the game after a while.
+    setTimeout(() => {
+      if (!started) navigator.locks.request(lockName, { steal: true }, start);
+    }, 3000);
+  }
+  function claimGame() {
+    if (!navigator.locks) {
+      runHere();
+      return;
+    }
+    navigator.locks.request(lockName, { ifAvailable: true }, (lock) => {
+      if (lock !== null) return runHere();
       state.elsewhere = true;
       document.body.classList.add('elsewhere');
       const button = document.getElementById('take-over');
@@ -535,8 +575,7 @@
     if (audio !== null) audio.context.suspend().catch(() => {});
     document.getElementById('end-text').textContent = text;
     const line = document.getElementById('end-status');
-    line.textContent = (status === null ? 'Program przerwany.'
-                                        : 'Koniec programu, kod wyj\u015bcia ' + status + '.') +
+    line.textContent = (status === null ? texts.aborted : texts.ended(status)) +
                        (endNote ? ' ' + endNote : '');
     line.dataset.status = status === null ? '' : String(status);
     document.body.classList.add('ended');

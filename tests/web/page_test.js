@@ -288,7 +288,7 @@ const reasons = {
 
 test('first visit: the main screen, the default file stored, the field for typing focused, the page in Polish',
      async () => {
-  const { page, errors, close } = await openPage();
+  const { page, errors, close } = await openPage({ initScripts: [polish] });
   try {
     const want = runSim(defaultSettings, []);
     expectScreen(await readCanvas(page), want.screen, 'main screen');
@@ -865,6 +865,56 @@ test('full screen from its button, F11 and Alt+Enter, without the program seeing
   }
 });
 
+// ---- The page's own texts in the player's language.
+
+const languageCases = [
+  { name: 'Polish first', tags: ['pl-PL', 'en-US'], lang: 'pl', notice: /dzia\u0142a ju\u017c w innej karcie/,
+    takeOver: 'Graj w tej karcie', end: 'Koniec programu, kod wyj\u015bcia 255.', title: 'Pe\u0142ny ekran (F11)' },
+  { name: 'Polish alone, no region', tags: ['pl'], lang: 'pl', notice: /dzia\u0142a ju\u017c w innej karcie/,
+    takeOver: 'Graj w tej karcie', end: 'Koniec programu, kod wyj\u015bcia 255.', title: 'Pe\u0142ny ekran (F11)' },
+  { name: 'English first, Polish second', tags: ['en-GB', 'pl'], lang: 'en', notice: /already running in another tab/,
+    takeOver: 'Play in this tab', end: 'The program ended with exit status 255.', title: 'Full screen (F11)' },
+  { name: 'German, no Polish', tags: ['de-DE'], lang: 'en', notice: /already running in another tab/,
+    takeOver: 'Play in this tab', end: 'The program ended with exit status 255.', title: 'Full screen (F11)' },
+];
+
+test(`the page's own texts by the browser's languages, the game's screens Polish in each: ${
+  languageCases.map((c) => c.name).join('; ')}`, async () => {
+  const mainScreen = runSim(defaultSettings, []).screen;
+  for (const c of languageCases) {
+    const { page, context, close } = await openPage({ initScripts: [languages(c.tags)] });
+    try {
+      expectScreen(await readCanvas(page), mainScreen, `${c.name}: the main screen`);
+      const own = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        title: document.getElementById('fullscreen').title,
+        restart: document.getElementById('restart').textContent,
+      }));
+      expectEqual(own.lang, c.lang, `${c.name}: the page's language`);
+      expectEqual(own.title, c.title, `${c.name}: the full screen button's title`);
+
+      const second = await context.newPage();
+      await second.goto(server.url);
+      await second.waitFor(() => window.pelzak && window.pelzak.elsewhere, null, timeoutMs);
+      const other = await second.evaluate(() => ({
+        notice: document.getElementById('elsewhere').querySelector('p').textContent,
+        button: document.getElementById('take-over').textContent,
+      }));
+      expect(c.notice.test(other.notice), `${c.name}: the other tab says ${other.notice}`);
+      expectEqual(other.button, c.takeOver, `${c.name}: the take-over button`);
+      await second.close();
+
+      await settled(page, () => page.press('Control+Pause'));
+      await page.press('ArrowDown');
+      await page.waitFor(() => window.pelzak.ended, null, timeoutMs);
+      expectEqual(await page.evaluate(() => document.getElementById('end-status').textContent), c.end,
+                  `${c.name}: the end`);
+    } finally {
+      await close();
+    }
+  }
+});
+
 // ---- Leaving the page: what the window keeps when it is closed, the page keeps too.
 
 // The screens that keep something on a close, each reached from the start.
@@ -949,6 +999,43 @@ test('a hidden page keeps what a close keeps and plays on: the name finished aft
     } finally {
       await close();
     }
+  }
+});
+
+// ---- The window's own keys, by the rule every host follows. Each is pressed in the menu on
+// "4. Pomoc", where an Enter opens the help; ArrowUp after it shows where the program is.
+// switches: the page switches full screen; sees: what the program gets (null: no key at all,
+// [] a key the menu passes over).
+const windowKeyCases = [
+  { press: 'F11', switches: 1, sees: null },
+  { press: 'Shift+F11', switches: 1, sees: null },
+  { press: 'Control+F11', switches: 0, sees: [] },
+  { press: 'Alt+F11', switches: 0, sees: [] },
+  { press: 'Meta+F11', switches: 0, sees: null },
+  { press: 'Alt+Enter', switches: 1, sees: null },
+  { press: 'Shift+Alt+Enter', switches: 1, sees: null },
+  { press: 'AltRight+Enter', switches: 0, sees: ['Enter'] },   // AltGr: a typed Enter
+  { press: 'Control+Alt+Enter', switches: 0, sees: ['Enter'] },
+  { press: 'Enter', switches: 0, sees: ['Enter'] },
+];
+
+test(`the window's own keys: ${windowKeyCases.map((c) => c.press).join(', ')}`, async () => {
+  const { page, close } = await openPage();
+  try {
+    const toPomoc = ['ArrowDown', 'ArrowDown', 'ArrowDown'];
+    for (const c of windowKeyCases) {
+      await page.evaluate(() => window.localStorage.clear());
+      await reload(page);
+      await press(page, toPomoc);
+      if (c.sees === null) await page.press(c.press);
+      else await settled(page, () => page.press(c.press));
+      await press(page, ['ArrowUp']);
+      expectEqual(await page.evaluate(() => window.pelzak.fullscreenSwitches), c.switches, `${c.press}: switches`);
+      const want = runSim(defaultSettings, keyScript([...toPomoc, ...(c.sees || []), 'ArrowUp'])).screen;
+      expectScreen(await readCanvas(page), want, `${c.press}: what the program saw`);
+    }
+  } finally {
+    await close();
   }
 });
 
@@ -1057,6 +1144,71 @@ test('touch: the on-screen buttons, a tap on each menu row that opens a screen, 
   }
 });
 
+// The touch buttons fit in every viewport the page is tested in, landscape phones and tablets
+// too, each whole and with its whole label; none covers the picture; the full screen and
+// keyboard buttons are drawn, not a font's glyph.
+const touchViewports = [
+  ...viewports,
+  { w: 844, h: 390, ratio: 1 },    // a phone, landscape
+  { w: 390, h: 844, ratio: 1 },    // the same, portrait
+  { w: 1180, h: 820, ratio: 1 },   // a tablet, landscape
+  { w: 820, h: 1180, ratio: 1 },   // the same, portrait
+  { w: 844, h: 390, ratio: 3 },    // a phone's own pixels
+];
+
+async function buttonsOutside(page, v) {
+  return page.evaluate(({ w, h }) => {
+    const picture = document.getElementById('screen').getBoundingClientRect();
+    const wrong = [];
+    for (const b of document.querySelectorAll('#controls button')) {
+      const box = b.getBoundingClientRect();
+      if (getComputedStyle(b).display === 'none' || b.hidden) continue;
+      const name = `${b.id} ${JSON.stringify([box.x, box.y, box.width, box.height])}`;
+      if (box.x < -0.5 || box.y < -0.5 || box.right > w + 0.5 || box.bottom > h + 0.5) wrong.push(`${name} leaves the viewport`);
+      if (b.scrollWidth > b.clientWidth || b.scrollHeight > b.clientHeight) wrong.push(`${name} cuts its label`);
+      if (box.x < picture.right - 0.5 && box.right > picture.x + 0.5 && box.y < picture.bottom - 0.5 &&
+          box.bottom > picture.y + 0.5) wrong.push(`${name} covers the picture`);
+    }
+    return wrong;
+  }, { w: v.w, h: v.h });
+}
+
+test('touch: the on-screen buttons fit whole in every viewport, beside or under the picture; the full screen ' +
+     'and keyboard buttons drawn', async () => {
+  for (const ratio of [...new Set(touchViewports.map((v) => v.ratio))]) {
+    const sized = touchViewports.filter((v) => v.ratio === ratio);
+    const { page, close } = await openPage({ width: sized[0].w, height: sized[0].h, ratio, touch: true });
+    try {
+      if (!engine.can.touchScreen) {
+        const p = await pagePoint(page, 100, 400);
+        await settled(page, () => page.tap(p.x, p.y));
+      }
+      expectEqual(await page.evaluate(() => window.pelzak.touch), true, 'a touch device');
+      for (const v of sized) {
+        await page.resize(v.w, v.h);
+        await page.waitFor(([w, h]) => window.pelzak.fit.width === w && window.pelzak.fit.height === h,
+                           [v.w, v.h], timeoutMs);
+        const wrong = await buttonsOutside(page, v);
+        expect(wrong.length === 0, `${v.w} × ${v.h} at ${ratio}: ${wrong.join('; ')}`);
+      }
+      for (const id of ['fullscreen', 'key-text']) {
+        const drawn = await page.evaluate((i) => {
+          const b = document.getElementById(i);
+          const svg = b.querySelector('svg');
+          return { text: b.textContent.trim(), svg: svg !== null && svg.getBoundingClientRect().width > 0 };
+        }, id);
+        expect(drawn.svg && drawn.text === '', `#${id} is drawn: ${JSON.stringify(drawn)}`);
+        const box = await page.box('#' + id);
+        const shot = decodePng(await page.screenshot(box));
+        const yellow = colourNumbers(shot).split('').filter((c) => c === 'e').length;
+        expect(yellow > 10, `#${id}: ${yellow} pixels of its yellow drawing`);
+      }
+    } finally {
+      await close();
+    }
+  }
+});
+
 test('touch: the options by taps (a left tap lowers, two fingers raise, "Zapisz opcje" saves)', async () => {
   const { page, close } = await openPage(phone);
   try {
@@ -1147,7 +1299,7 @@ test('offline: after a first visit the page starts with the server gone', async 
 
 test('two tabs: the second offers to take over; the first then ends as on a close and the second plays',
      async () => {
-  const { page, context, close } = await openPage();
+  const { page, context, close } = await openPage({ initScripts: [polish] });
   try {
     const keys = ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowRight', 'Escape'];
     await press(page, keys);

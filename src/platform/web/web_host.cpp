@@ -43,6 +43,7 @@ BrowserKey browser_key(const EmscriptenKeyboardEvent& e) {
     k.alt = e.altKey;
     k.meta = e.metaKey;
     k.composing = e.keyCode == 229;
+    k.repeat = e.repeat;
     return k;
 }
 
@@ -150,6 +151,7 @@ void WebHost::push(const InputEvent& event) {
 
 bool WebHost::on_key_down(const BrowserKey& key) {
     const KeyOutcome out = keys_.key_down(key);
+    if (out.toggle_fullscreen) pelzak_web_fullscreen();
     if (out.event) push(*out.event);
     return out.taken;
 }
@@ -255,10 +257,10 @@ int WebHost::file_replaced(const std::string&) {
 }
 
 void WebHost::poll(bool idle) {
-    follow_tap();
-    idle_polls_ = idle && input_.empty() ? idle_polls_ + 1 : 0;
     serve_keep();
     stay_while_paused();
+    follow_tap();
+    idle_polls_ = idle && input_.empty() ? idle_polls_ + 1 : 0;
     // A tap in progress needs the program's polls to go on.
     if (idle_polls_ >= idle_polls_before_block && tap_.step == TapStep::none) {
         yield_to_browser(rest_until_input, true);
@@ -270,12 +272,12 @@ void WebHost::poll(bool idle) {
 void WebHost::wait_until(std::int64_t deadline_us) {
     idle_polls_ = 0;
     for (;;) {
-        const std::int64_t left = deadline_us - now_us();
-        if (left <= 0) return;
         serve_keep();
         stay_while_paused();
         // A close ends the program at once, whatever it waited for.
         if (input_.close_waiting()) return;
+        const std::int64_t left = deadline_us - now_us();
+        if (left <= 0) return;
         if (left > wait_margin_us) {
             yield_to_browser(static_cast<int>((left - wait_margin_us) / 1000), false);
         } else if (now_us() - last_yield_us_ >= busy_slice_us) {
@@ -334,7 +336,6 @@ EMSCRIPTEN_KEEPALIVE void pelzak_page_click(double css_x, double css_y, int butt
 EMSCRIPTEN_KEEPALIVE void pelzak_page_close() {
     if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_close();
 }
-}
 
 EMSCRIPTEN_KEEPALIVE void pelzak_page_keep() {
     if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_keep();
@@ -342,4 +343,5 @@ EMSCRIPTEN_KEEPALIVE void pelzak_page_keep() {
 
 EMSCRIPTEN_KEEPALIVE void pelzak_page_pause(int paused) {
     if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_pause(paused != 0);
+}
 }
