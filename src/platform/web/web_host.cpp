@@ -124,7 +124,7 @@ void WebHost::on_pause(bool paused) {
 }
 
 void WebHost::stay_while_paused() {
-    while (paused_at_ms_ && !pressed())
+    while (paused_at_ms_ && !must_wake())
         yield_to_browser(rest_until_input, true);
 }
 

@@ -73,7 +73,7 @@ class WebHost final : public HostKit {
     // Rests while the clock stands still, until it goes on or a close or keep is asked for.
     void stay_while_paused();
     // What must end a wait at once: a close, or a keep that waits to be served.
-    bool pressed() const { return keep_asked_ || input_.close_waiting(); }
+    bool must_wake() const { return keep_asked_ || input_.close_waiting(); }
 
     WebConfig config_;
     StoredFile stored_;
