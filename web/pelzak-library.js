@@ -4,8 +4,14 @@ mergeInto(LibraryManager.library, {
   // A rest that gives the browser its turn. Asyncify unwinds the program's stack here and
   // rewinds it when the rest is over: after ms milliseconds (never, for a negative ms), or at
   // once when input comes.
+  // While the page is being closed (Module.pelzakPage.hurried), a rest is no rest: the program
+  // runs on at once, within the closing event's handler, until it has done what was asked.
   pelzak_web_sleep: function (ms, wakeOnInput) {
     return Asyncify.handleSleep(function (wakeUp) {
+      if (Module.pelzakPage.hurried()) {
+        wakeUp();
+        return;
+      }
       var over = false;
       var timer = null;
       function finish() {
@@ -13,9 +19,12 @@ mergeInto(LibraryManager.library, {
         over = true;
         if (timer !== null) clearTimeout(timer);
         Module.pelzakWake = null;
+        Module.pelzakResume = null;
         if (wakeOnInput) Module.pelzakPage.resting(false);
         wakeUp();
       }
+      // Ends the rest now, from an event's handler, with no compiled code on the stack.
+      Module.pelzakResume = finish;
       // A zero rest is a message to the page itself: timers nested this deep wait 4 ms at least.
       if (ms === 0) {
         Module.pelzakPage.soon(finish);
@@ -55,6 +64,14 @@ mergeInto(LibraryManager.library, {
     var item = '';
     for (var i = 0; i < size; i++) item += String.fromCharCode(HEAPU8[bytes + i]);
     return Module.pelzakPage.storePut(UTF8ToString(name), item);
+  },
+
+  pelzak_web_fullscreen: function () {
+    Module.pelzakPage.toggleFullscreen();
+  },
+
+  pelzak_web_kept: function () {
+    Module.pelzakPage.kept();
   },
 
   pelzak_web_end: function (text, status) {

@@ -54,6 +54,13 @@ void request_close() {
     end_program(exit_normal);
 }
 
+void keep_for_close() {
+    if (innermost_guard == nullptr || !innermost_guard->action_) return;
+    // A copy: the action may end the guard's screen, and a later close runs it again.
+    const std::function<void()> action = innermost_guard->action_;
+    action();
+}
+
 void end_program(int status) {
     throw ProgramEnd{status, false, {}};
 }

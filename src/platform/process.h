@@ -34,6 +34,11 @@ void add_exit_action(ExitAction action);
 // then the program ends with exit status 0.
 [[noreturn]] void request_close();
 
+// What a close would keep, kept now while the program goes on: the innermost CloseGuard's
+// action runs and the guard stays, for a host that may be ended later without a close request
+// (a browser's hidden tab). Nothing without a guard.
+void keep_for_close();
+
 // What a screen must still do if the player asks the program to close (the window's close
 // button, a request to end the process) while it runs. While a guard lives, a close request
 // first runs its action, then ends the program with exit status 0; the action may end it in
@@ -47,6 +52,7 @@ class CloseGuard {
 
   private:
     friend void request_close();
+    friend void keep_for_close();
     std::function<void()> action_;
     CloseGuard* outer_;
 };

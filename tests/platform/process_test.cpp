@@ -89,6 +89,33 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"input_used_up", InputEvent::Kind::key, [] { read_key(); }, 124, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using KeepForClose = test::NullPlatform;
+
+// A host that may be ended without a close keeps what the close would keep, and the program goes
+// on: the innermost guard's action runs, and runs again for a later close.
+TEST_F(KeepForClose, RunsTheInnermostActionAndLeavesTheGuardForTheClose) {
+    InputEvent close;
+    close.kind = InputEvent::Kind::close;
+    host.push(close, 10'000);
+    std::string done;
+    const int status = run([&done] {
+        keep_for_close();  // no guard: nothing
+        const CloseGuard outer([&done] { done += 'O'; });
+        {
+            const CloseGuard inner([&done] { done += 'I'; });
+            keep_for_close();
+            keep_for_close();
+            done += '|';
+        }
+        keep_for_close();
+        done += '|';
+        delay_ms(50);
+        read_key();
+    });
+    EXPECT_EQ(done, "II|O|O");
+    EXPECT_EQ(status, 0);
+}
+
 TEST(GraphicsSwitch, OnlyTheExactWordsStartAndStopDoAnything) {
     GameDir dir;
     const auto run = run_with("", [] {

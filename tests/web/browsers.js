@@ -143,7 +143,8 @@ function firefoxPage(page, ratio, touch) {
       const parts = key.split('+');
       const last = parts.pop();
       for (const m of parts) await page.keyboard.down(m);
-      await page.keyboard.press(last);
+      // Puppeteer sends its 'Enter' as WebDriver's keypad Enter; the main one is WebDriver's Return.
+      await page.keyboard.press(last === 'Enter' ? '\uE006' : last);
       for (const m of parts.reverse()) await page.keyboard.up(m);
     },
     type: (text) => page.keyboard.type(text),

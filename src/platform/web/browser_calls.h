@@ -24,6 +24,12 @@ int pelzak_web_store_size(const char* name);
 void pelzak_web_store_read(const char* name, char* bytes, int size);
 int pelzak_web_store_write(const char* name, const char* bytes, int size);
 
+// Switches the page between full screen and its window (from a key event's handler).
+void pelzak_web_fullscreen();
+
+// What a close would keep has been kept (the page asked for it: pelzak_page_keep).
+void pelzak_web_kept();
+
 // The program has ended: the page shows the text screen (UTF-8) and the exit status.
 void pelzak_web_end(const char* text, int status);
 }

@@ -7,6 +7,7 @@
 #include "platform/cp852.h"
 #include "platform/pc_keys.h"
 #include "platform/utf8.h"
+#include "platform/window_keys.h"
 
 namespace pelzak::web {
 
@@ -135,6 +136,13 @@ bool is_alt_graph(const BrowserKey& key) {
     return key.key == "AltGraph" || key.code == "AltRight";
 }
 
+// The keys the window's rule looks at: F11, and the main Enter (not the keypad's).
+RuleKey rule_key(const BrowserKey& key) {
+    if (key.key == "F11") return RuleKey::f11;
+    if (key.key == "Enter" && key.code != "NumpadEnter") return RuleKey::enter;
+    return RuleKey::other;
+}
+
 KeyOutcome queued(Code c) {
     KeyOutcome out;
     out.taken = true;
@@ -151,6 +159,28 @@ KeyOutcome BrowserKeyTranslator::key_down(const BrowserKey& key) {
     for (const std::string_view m : modifier_keys) {
         if (key.key == m) return KeyOutcome{std::nullopt, m == "Alt"};
     }
+
+    // The window's own keys, by the rule every host follows; AltGr held with a Ctrl (as some
+    // systems send it) is AltGr alone.
+    const bool alt_graph_key = alt_graph_held_;
+    const RuleModifiers held{.shift = key.shift,
+                             .ctrl = key.ctrl && !alt_graph_key,
+                             .alt = key.alt && !alt_graph_key,
+                             .altgr = alt_graph_key,
+                             .logo = key.meta};
+    switch (window_key_action(rule_key(key), held)) {
+        case WindowKeyAction::toggle_fullscreen: {
+            KeyOutcome out;
+            out.taken = true;
+            out.toggle_fullscreen = !key.repeat;  // held down, it switches once
+            return out;
+        }
+        case WindowKeyAction::typed_enter:
+            return queued(pc_key::key_code(PcKey::enter, pc_key::shift_state(false, false, false)));
+        case WindowKeyAction::to_program:
+            break;
+    }
+
     // The system's shortcuts (the Windows or Command key) stay the browser's.
     if (key.meta) return KeyOutcome{};
 

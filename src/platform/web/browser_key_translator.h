@@ -18,11 +18,13 @@ struct BrowserKey {
     bool alt = false;
     bool meta = false;
     bool composing = false;  // part of an input method's composition (keyCode 229)
+    bool repeat = false;     // the key is held down and repeats
 };
 
 struct KeyOutcome {
     std::optional<InputEvent> event;  // what the PC queues, if anything
     bool taken = false;               // the browser must not act on the key itself
+    bool toggle_fullscreen = false;   // the page switches full screen (the window's own key)
 };
 
 class BrowserKeyTranslator {

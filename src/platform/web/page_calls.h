@@ -13,8 +13,14 @@ void pelzak_page_character(int code_point);
 // A tap at this point of the canvas (CSS pixels from its corner): the pointer goes there, the
 // buttons (the driver's mask: left 1, right 2) go down and up again.
 void pelzak_page_click(double css_x, double css_y, int buttons);
-// Another tab takes over: the program ends as when its window is closed.
+// Another tab takes over, or the page is closed: the program ends as when its window is
+// closed.
 void pelzak_page_close();
+// The page may be ended without a word soon (it is hidden): what a close would keep is kept at
+// the program's next poll, and the program goes on; pelzak_web_kept tells when.
+void pelzak_page_keep();
+// The program's clock stops (paused: 1) or goes on from where it stopped (0).
+void pelzak_page_pause(int paused);
 
 // The picture's fit in a room of device pixels by the page's rule (platform/picture_fit.h), for
 // the page's layout: seven numbers at the address returned, kept until the next call: the exact

@@ -11,6 +11,7 @@
 #include "platform/dos_file.h"
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
+#include "platform/process.h"
 #include "platform/web/browser_calls.h"
 #include "platform/web/page_calls.h"
 
@@ -42,6 +43,7 @@ BrowserKey browser_key(const EmscriptenKeyboardEvent& e) {
     k.alt = e.altKey;
     k.meta = e.metaKey;
     k.composing = e.keyCode == 229;
+    k.repeat = e.repeat;
     return k;
 }
 
@@ -104,7 +106,38 @@ WebHost::~WebHost() {
 }
 
 std::int64_t WebHost::now_us() {
-    return static_cast<std::int64_t>((emscripten_get_now() - start_ms_) * 1000.0);
+    const double now_ms = paused_at_ms_ ? *paused_at_ms_ : emscripten_get_now();
+    return static_cast<std::int64_t>((now_ms - start_ms_) * 1000.0);
+}
+
+void WebHost::on_pause(bool paused) {
+    if (paused == paused_at_ms_.has_value()) return;
+    if (paused) {
+        paused_at_ms_ = emscripten_get_now();
+    } else {
+        // The time away never happened for the program: its waits go on from where they were.
+        start_ms_ += emscripten_get_now() - *paused_at_ms_;
+        paused_at_ms_.reset();
+        last_yield_us_ = now_us();
+    }
+    pelzak_web_wake();
+}
+
+void WebHost::stay_while_paused() {
+    while (paused_at_ms_ && !must_wake())
+        yield_to_browser(rest_until_input, true);
+}
+
+void WebHost::on_keep() {
+    keep_asked_ = true;
+    pelzak_web_wake();
+}
+
+void WebHost::serve_keep() {
+    if (!keep_asked_) return;
+    keep_asked_ = false;
+    keep_for_close();
+    pelzak_web_kept();
 }
 
 LocalTime WebHost::local_time() {
@@ -118,6 +151,7 @@ void WebHost::push(const InputEvent& event) {
 
 bool WebHost::on_key_down(const BrowserKey& key) {
     const KeyOutcome out = keys_.key_down(key);
+    if (out.toggle_fullscreen) pelzak_web_fullscreen();
     if (out.event) push(*out.event);
     return out.taken;
 }
@@ -223,6 +257,8 @@ int WebHost::file_replaced(const std::string&) {
 }
 
 void WebHost::poll(bool idle) {
+    serve_keep();
+    stay_while_paused();
     follow_tap();
     idle_polls_ = idle && input_.empty() ? idle_polls_ + 1 : 0;
     // A tap in progress needs the program's polls to go on.
@@ -236,6 +272,10 @@ void WebHost::poll(bool idle) {
 void WebHost::wait_until(std::int64_t deadline_us) {
     idle_polls_ = 0;
     for (;;) {
+        serve_keep();
+        stay_while_paused();
+        // A close ends the program at once, whatever it waited for.
+        if (input_.close_waiting()) return;
         const std::int64_t left = deadline_us - now_us();
         if (left <= 0) return;
         if (left > wait_margin_us) {
@@ -295,5 +335,13 @@ EMSCRIPTEN_KEEPALIVE void pelzak_page_click(double css_x, double css_y, int butt
 
 EMSCRIPTEN_KEEPALIVE void pelzak_page_close() {
     if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_close();
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_keep() {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_keep();
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_pause(int paused) {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_pause(paused != 0);
 }
 }

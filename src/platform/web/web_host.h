@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/host_kit.h"
@@ -56,12 +57,23 @@ class WebHost final : public HostKit {
     void on_text(char32_t character);
     void on_tap(double css_x, double css_y, unsigned buttons);
     void on_close();
+    // The page may be ended soon without a word (a hidden tab): what a close would keep is kept
+    // at the program's next poll, and the program goes on.
+    void on_keep();
+    // The page's clock stops (a hidden tab) or goes on from where it stopped.
+    void on_pause(bool paused);
 
   private:
     void push(const InputEvent& event);
     // Hands control to the browser: the picture first, then up to ms milliseconds of rest.
     void yield_to_browser(int ms, bool wake_on_input);
     void present();
+    // A keep asked for is done here, in the program's own run.
+    void serve_keep();
+    // Rests while the clock stands still, until it goes on or a close or keep is asked for.
+    void stay_while_paused();
+    // What must end a wait at once: a close, or a keep that waits to be served.
+    bool must_wake() const { return keep_asked_ || input_.close_waiting(); }
 
     WebConfig config_;
     StoredFile stored_;
@@ -79,6 +91,10 @@ class WebHost final : public HostKit {
     void follow_tap();
     void advance_tap();
     Tap tap_;
+
+    bool keep_asked_ = false;
+    // While the clock stands still: the page's time (ms) at which it stopped.
+    std::optional<double> paused_at_ms_;
 
     int idle_polls_ = 0;
     std::int64_t last_yield_us_ = 0;
