@@ -22,8 +22,6 @@ namespace pelzak {
 
 namespace {
 
-constexpr int exit_bad_replay = 125;
-
 // The best result's two lines (name and score) of a settings file's bytes.
 std::string best_result(const std::optional<std::string>& settings) {
     if (!settings) return {};
@@ -148,7 +146,7 @@ class RunOnGuard final : public HostWrapper {
 
 ReplayOutcome refused(std::string message) {
     ReplayOutcome outcome;
-    outcome.status = exit_bad_replay;
+    outcome.status = exit_replay_unreadable;
     outcome.message = std::move(message);
     outcome.ran = false;
     return outcome;

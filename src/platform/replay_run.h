@@ -35,6 +35,9 @@ struct ReplayOutcome {
     std::uint64_t handover = 0;
 };
 
+// A replay that cannot be read, or whose run needs a file the folder lacks.
+inline constexpr int exit_replay_unreadable = 125;
+
 // Status 125 when the replay cannot be read (the program does not start), 121 when the run
 // departs from it; a replay file that cannot be written is reported in message only. A replay
 // plays in a temporary copy of the current folder: the folder's own files stay as they are.

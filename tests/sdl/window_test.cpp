@@ -496,25 +496,30 @@ INSTANTIATE_TEST_SUITE_P(Window, PausedTitle,
 
 // A run-time error with a display: the player sees a message box in Polish with the technical
 // line, the terminal gets both, and the exit status is the error's number as ever.
+// The id of the message box titled title (as X's window tree shows it) once it shows, within
+// 10 s; empty when none. The box's title is in UTF-8, which xdotool's search does not match.
+std::string message_box(VirtualDisplay& x, const std::string& title) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < give_up) {
+        std::string tree;
+        x.run("xwininfo -root -tree", &tree);
+        const std::size_t at = tree.find("\"" + title + "\"");
+        if (at != std::string::npos) {
+            const std::size_t start = tree.rfind("0x", at);
+            return std::to_string(std::stoul(tree.substr(start, at - start), nullptr, 16));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
 TEST_F(Window, RunTimeErrorIsShownInAMessageBox) {
     GameDir dir;
     std::filesystem::create_directory(dir.path() + "/pelzak.ini");  // not a file: error 005
     GameProcess game(PELZAK_BINARY, dir.path(), x_->name(), {}, {"LC_ALL=pl_PL.UTF-8"});
-    // The box's title is in UTF-8, which xdotool's search does not match: the window tree does.
-    std::string id;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (id.empty() && std::chrono::steady_clock::now() < give_up) {
-        std::string tree;
-        x_->run("xwininfo -root -tree", &tree);
-        const std::size_t at = tree.find(
-            "\"Pelzak: b\xC5\x82\xC4\x85"
-            "d\"");
-        if (at != std::string::npos) {
-            const std::size_t start = tree.rfind("0x", at);
-            id = std::to_string(std::stoul(tree.substr(start, at - start), nullptr, 16));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const std::string id = message_box(*x_,
+                                       "Pelzak: b\xC5\x82\xC4\x85"
+                                       "d");
     ASSERT_FALSE(id.empty()) << "no message box; the program said: " << game.errors();
     EXPECT_EQ(game.wait_exit(300), std::nullopt) << "the program did not wait for the player";
     ASSERT_EQ(x_->run("xdotool windowfocus --sync " + id + " key Return"), 0);
@@ -527,6 +532,26 @@ TEST_F(Window, RunTimeErrorIsShownInAMessageBox) {
               "dem "
               "wykonania 5: brak dost\xC4\x99pu do pliku.\npelzak: Folder gry: " +
                   dir.path() + "\n");
+}
+
+// A damaged replay opened from the desktop (pelzak FILE) is told in a box: a player who
+// double-clicked it sees no terminal.
+TEST_F(Window, ReplayThatCannotBePlayedIsShownInAMessageBox) {
+    GameDir dir;
+    dir.write("run.pzr", "pelzak-replay 1\nmouse maybe\nend 0\n");
+    GameProcess game(PELZAK_BINARY, dir.path(), x_->name(), {dir.path() + "/run.pzr"},
+                     {"LC_ALL=C.UTF-8"});
+    const std::string id = message_box(*x_, "Pelzak: error");
+    ASSERT_FALSE(id.empty()) << "no message box; the program said: " << game.errors();
+    EXPECT_EQ(game.wait_exit(300), std::nullopt) << "the program did not wait for the player";
+    ASSERT_EQ(x_->run("xdotool windowfocus --sync " + id + " key Return"), 0);
+    EXPECT_EQ(game.wait_exit(10'000), 125);
+    EXPECT_EQ(game.errors().substr(0, 15), "pelzak: replay ");
+    EXPECT_NE(game.errors().find("pelzak: This file is not a replay that the game can play:\n"
+                                 "pelzak: " +
+                                 dir.path() + "/run.pzr\n"),
+              std::string::npos)
+        << game.errors();
 }
 
 // Whether a bigger picture shows the screen at the window's scale somewhere, every pixel but

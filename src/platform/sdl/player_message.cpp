@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "platform/process_end.h"
+#include "platform/replay_host.h"
+#include "platform/replay_run.h"
 #include "platform/sdl/both_languages.h"
 
 namespace pelzak::sdl {
@@ -127,6 +129,24 @@ PlayerMessage lock_message(Language language, const std::string& game_folder,
                           "\nUsuń pelzak.lock z folderu gry, jeśli jest dowiązaniem albo "
                           "folderem."}),
         ""};
+}
+
+std::optional<PlayerMessage> replay_message(Language language, int status,
+                                            const std::string& replay_file,
+                                            const std::string& detail) {
+    std::string text;
+    if (status == exit_replay_unreadable) {
+        text = in(language, {"This file is not a replay that the game can play:\n",
+                             "Ten plik nie jest powtórką, którą gra umie odtworzyć:\n"});
+    } else if (status == exit_replay_departs) {
+        text = in(language, {"The replay does not play to its end here (it may come from "
+                             "another version of the game):\n",
+                             "Powtórka nie odtwarza się tu do końca (może pochodzi z innej "
+                             "wersji gry):\n"});
+    } else {
+        return std::nullopt;
+    }
+    return PlayerMessage{in(language, title), text + replay_file, detail};
 }
 
 std::string window_config_not_kept(Language language, const std::string& error) {

@@ -158,8 +158,12 @@ int main(int argc, char** argv) {
 
     // A player who asked the program to end (the window closed, a signal) is not kept waiting
     // on a box: the terminal has the message.
+    const bool show_box = !host.display_problem().happened && !host.close_requested();
     if (const auto message =
             message_for_end(language, outcome.status, host.text(), host.display_problem(), folder))
-        tell_player(*message, !host.display_problem().happened && !host.close_requested());
+        tell_player(*message, show_box);
+    else if (!files.replay.empty())
+        if (const auto m = replay_message(language, outcome.status, files.replay, outcome.message))
+            tell_player(*m, show_box && display_named());
     return outcome.status;
 }
