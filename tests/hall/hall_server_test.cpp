@@ -10,6 +10,7 @@
 
 #include "hall_fixtures.h"
 #include "run_tokens.h"
+#include "support/sanitizer.h"
 
 namespace pelzak::hall {
 namespace {
@@ -48,17 +49,6 @@ std::string move_last_key_back(const std::string& replay) {
     return replay.substr(0, line) + std::to_string(handover - 1) + replay.substr(space);
 }
 
-// A sanitizer's simulator reserves terabytes of address space, which no limit leaves it.
-bool under_address_sanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-    return __has_feature(address_sanitizer);
-#else
-    return false;
-#endif
-}
-
 struct Answer {
     int status = 0;
     json body;
@@ -79,7 +69,7 @@ class HallServer : public testing::TestWithParam<DatabaseChoice> {
         std::vector<std::string> arguments{
             "--db", url, "--key", key_file, "--simulator", PELZAK_SIM_BINARY, "--verify-seconds",
             "3"};
-        if (under_address_sanitizer())
+        if (pelzak::test::under_address_sanitizer())
             arguments.insert(arguments.end(), {"--verify-memory-mb", "0"});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         hall = std::make_unique<HallProcess>(arguments, folder.path(), file_size_limit);
@@ -343,7 +333,8 @@ TEST_P(HallServer, AReplayThatNeverEndsIsStoppedWithinItsLimit) {
 TEST_P(HallServer, WorkersApartFromTheFrontTakeItsJobs) {
     start_without_tokens({"--workers", "0"});
     std::vector<std::string> arguments{"--worker", "--db", url, "--simulator", PELZAK_SIM_BINARY};
-    if (under_address_sanitizer()) arguments.insert(arguments.end(), {"--verify-memory-mb", "0"});
+    if (pelzak::test::under_address_sanitizer())
+        arguments.insert(arguments.end(), {"--verify-memory-mb", "0"});
     const test::WorkerProcess worker(arguments, folder.path());
     const Answer answer = submit_as("Ala", game_at(40));
     EXPECT_EQ(answer.status, 201) << answer.body << hall->log();

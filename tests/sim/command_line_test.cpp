@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/game_dir.h"
+#include "support/sanitizer.h"
 
 namespace pelzak {
 namespace {
@@ -180,20 +181,11 @@ std::string held_help_script(int held_ms) {
            "\nrelease left\nwait 100\nkey Esc\nwait 100\nkey Esc\n";
 }
 
-bool under_address_sanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-    return __has_feature(address_sanitizer);
-#else
-    return false;
-#endif
-}
-
 // The trace and the sound go to their files as the run makes them: a trace of 150 MB is written
 // by a process that may not map more than 64 MB.
 TEST(BoundedRun, HeldButtonStreamsItsTraceUnderAMemoryLimit) {
-    if (under_address_sanitizer()) GTEST_SKIP() << "the sanitizer's shadow memory needs more";
+    if (pelzak::test::under_address_sanitizer())
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more";
     GameDir dir;
     dir.write_settings("Tak", 5, 3, "", 0);
     dir.write("s.txt", held_help_script(1000));
@@ -215,7 +207,8 @@ TEST(BoundedRun, HeldButtonStreamsItsTraceUnderAMemoryLimit) {
 // A script line is refused once it is longer than any useful one, before the rest of it is read:
 // a `type` line of 50 million characters, in a process that may not map more than 64 MB.
 TEST(BoundedRun, AHugeScriptLineIsRefusedUnderAMemoryLimit) {
-    if (under_address_sanitizer()) GTEST_SKIP() << "the sanitizer's shadow memory needs more";
+    if (pelzak::test::under_address_sanitizer())
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more";
     GameDir dir;
     dir.write_settings("Tak", 5, 3, "", 0);
     std::string script = "wait 500\ntype ";

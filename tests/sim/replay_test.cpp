@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/game_dir.h"
+#include "support/sanitizer.h"
 
 namespace pelzak {
 namespace {
@@ -28,16 +29,6 @@ Outcome sim(const std::string& arguments, const GameDir& dir) {
         std::string(PELZAK_SIM_BINARY) + " " + arguments + " >out.txt 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
     return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.read("err.txt")};
-}
-
-bool under_sanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-    return __has_feature(address_sanitizer);
-#else
-    return false;
-#endif
 }
 
 // A game with steering and a new best score with a Polish name, the options by mouse and keys,
@@ -169,7 +160,8 @@ TEST_F(Replays, AFolderWithoutTheDriverFileIsToldSoBeforeTheRun) {
 // program redraws the help for ever and never waits. The replay departs, with its summary as
 // far as the run went, instead of running without end.
 TEST_F(Replays, ARunThatNeverEndsAfterTheLastInputDeparts) {
-    if (under_sanitizer()) GTEST_SKIP() << "a million passes of the help's drawing take minutes";
+    if (pelzak::test::under_address_sanitizer())
+        GTEST_SKIP() << "a million passes of the help's drawing take minutes";
     dir.write("held.txt",
               "wait 500\nmouse 560 203\npress left\nwait 300\nrelease left\nwait 100\n"
               "key Esc\nwait 100\nkey Esc\n");
