@@ -11,6 +11,7 @@
 #include "platform/host_kit.h"
 #include "platform/sdl/player_message.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_key_translator.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/signal_watch.h"
@@ -93,6 +94,7 @@ class SdlHost final : public HostKit {
     SdlAudio audio_;
     std::unique_ptr<SdlVideo> video_;
     SdlKeyTranslator keys_;
+    SdlGamepads pads_;
 
     bool closing_ = false;
     std::int64_t last_pump_us_ = -1'000'000;
