@@ -17,6 +17,8 @@ class VirtualPad {
     VirtualPad& operator=(const VirtualPad&) = delete;
 
     bool ready() const { return joystick_ != nullptr; }
+    // Whether someone (the host) has opened it as a game controller.
+    bool opened_as_controller() const { return SDL_GameControllerFromInstanceID(id_) != nullptr; }
     // The GUID that a mapping names it by.
     std::string guid() const;
 
