@@ -49,6 +49,8 @@ SdlLibrary::SdlLibrary() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A pad's A is the bottom button whatever its label says (Nintendo's pads have B there).
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     // The picture goes straight into the window's own surface: a 640 × 480 frame scaled by a
     // whole factor needs no graphics card, and leaving the card alone keeps the program small
     // and quick to start (SdlVideo asks for SDL's texture in its place where the window system
@@ -140,6 +142,7 @@ bool SdlHost::pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
+        pads_.advance(clock_.now_us(), input_);
     }
     if (closing_) {
         input_.push_close();
@@ -174,6 +177,7 @@ void SdlHost::set_away(bool focus_lost, bool minimized) {
 void SdlHost::start_watchers() {
     signals_.start();
     audio_.start();
+    pads_.start();
 }
 
 void SdlHost::stay_while_away() {
@@ -252,6 +256,7 @@ void SdlHost::handle(const SDL_Event& event) {
             shown_anything_ = false;
             break;
         default:
+            pads_.handle(event, clock_.now_us(), input_);
             break;
     }
 }
@@ -278,7 +283,7 @@ ArrowShown SdlHost::arrow_wanted() const {
 
 bool SdlHost::screen_changed() const {
     return window_dirty_ || !shown_anything_ || screen_->generation != shown_generation_ ||
-           arrow_wanted() != shown_arrow_;
+           arrow_wanted() != shown_arrow_ || pads_.frame_stale();
 }
 
 void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
@@ -286,8 +291,9 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     if (now - last_present_us_ < frame_spacing_us_) return;  // about one frame a refresh
     if (now + present_cost_us_ > deadline_us) return;        // the wait keeps its length
     const PointerView pointer = input_.pointer_view(*screen_);
-    shown_arrow_ = video_->present(*screen_, pointer, arrow_wanted().system_pointer,
-                                   window_dirty_ || !shown_anything_);
+    const bool whole = window_dirty_ || !shown_anything_ || pads_.frame_stale();
+    shown_arrow_ =
+        video_->present(pads_.frame(*screen_), pointer, arrow_wanted().system_pointer, whole);
     const std::int64_t done = clock_.now_us();
     present_cost_us_ = done - now;
     last_present_us_ = now;
@@ -323,7 +329,7 @@ void SdlHost::poll(bool idle) {
     }
     if (++empty_polls_ < idle_polls_before_block) return;
     // The program only waits for input: nothing happens until some comes, however long.
-    block_until(present_due(clock_.now_us(), INT64_MAX));
+    block_until(std::min(present_due(clock_.now_us(), INT64_MAX), pads_.next_repeat_us()));
 }
 
 void SdlHost::block_until(std::int64_t time_us) {
@@ -361,7 +367,8 @@ void SdlHost::wait_until(std::int64_t deadline_us) {
         present_if_due(now, deadline_us);
         now = clock_.now_us();
         if (now >= deadline_us) return;
-        const std::int64_t wake = std::min(deadline_us, present_due(now, deadline_us));
+        const std::int64_t wake =
+            std::min({deadline_us, present_due(now, deadline_us), pads_.next_repeat_us()});
         if (deadline_us - now <= final_sleep_us) {
             clock_.sleep_until(wake);  // the last stretch in one exact sleep
             continue;

@@ -12,6 +12,7 @@
 #include "platform/player_language.h"
 #include "platform/sdl/player_message.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_key_translator.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/signal_watch.h"
@@ -97,6 +98,7 @@ class SdlHost final : public HostKit {
     SdlAudio audio_;
     std::unique_ptr<SdlVideo> video_;
     SdlKeyTranslator keys_;
+    SdlGamepads pads_;
 
     bool closing_ = false;
     bool close_requested_ = false;
