@@ -218,6 +218,24 @@ test('Share gives a link under 16 KB for a ten-minute run, which plays the same 
   }
 });
 
+test('a run too long for a link says so and offers the file instead', async () => {
+  const script = childProcess.execFileSync('bash', [path.join(repo, 'tools/make-long-game'),
+                                                    path.dirname(driverFile), '60']).toString('latin1');
+  const settings = fs.readFileSync(path.join(repo, 'tests/golden/runs/ten_minute_game.ini'), 'latin1');
+  const made = simRecord(settings, script.split('\n'));
+  expectEqual(made.status, 0, 'the 60-minute run');
+  const { page, close } = await openPlayback(linkFor(made.replay));
+  try {
+    expectEqual(await page.evaluate(() => window.pelzakReplays.shareReplay()), null, 'the link given');
+    const said = await page.evaluate(() => ({ message: window.pelzak.replay.message,
+                                              length: window.pelzak.replay.linkLength }));
+    expect(said.length > 16384, `the link would be ${said.length} characters`);
+    expect(/plik|file/.test(said.message || ''), `said: ${said.message}`);
+  } finally {
+    await close();
+  }
+});
+
 const refusals = [
   { name: 'a stray character', fragment: 'AB$C', words: /uszkodzony|damaged/ },
   { name: 'no deflate data', fragment: Buffer.from('plain text, not deflated').toString('base64url'),
