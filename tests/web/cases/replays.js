@@ -200,6 +200,26 @@ test('the player: 4×, a seek back to a point between two keys, a step, and full
   }
 });
 
+test('the sound follows the replay at 1× and is silent faster', async () => {
+  const made = simRecord(nameEntry.settings, ['key Enter', 'wait 20000', 'key Enter', 'wait 300', 'key Esc'],
+                         nameEntry.simClock);
+  expectEqual(made.status, 0, 'the simulator\'s run');
+  const foodTone = Math.floor(1193181 / 6000);
+  const { page, close } = await openPlayback(linkFor(made.replay));
+  try {
+    await page.waitFor((tone) => window.pelzak.tones.includes(tone), foodTone, timeoutMs);
+    await page.evaluate(() => {
+      window.pelzakPlayer.setRate(8);
+      window.pelzak.tones.length = 0;
+    });
+    await untilEnded(page);
+    expectEqual((await page.evaluate(() => window.pelzak.tones)).join(' '), '', 'the tones at 8×');
+    expectScreen(await readCanvas(page), made.screen, 'the last screen');
+  } finally {
+    await close();
+  }
+});
+
 test('Share gives a link under 16 KB for a ten-minute run, which plays the same run', async () => {
   const script = fs.readFileSync(path.join(repo, 'tests/golden/runs/ten_minute_game.txt'), 'latin1').split('\n');
   const settings = fs.readFileSync(path.join(repo, 'tests/golden/runs/ten_minute_game.ini'), 'latin1');
