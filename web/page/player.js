@@ -23,7 +23,7 @@ function tell() {
 }
 
 function show() {
-  document.getElementById('player-pause').textContent = player.stopped ? '\u25b6' : '\u23f8';
+  document.getElementById('player-pause').textContent = player.stopped ? '\u25b6' : '||';
   for (const b of document.querySelectorAll('#player [data-rate]')) {
     b.classList.toggle('chosen', Number(b.dataset.rate) === player.rate);
   }

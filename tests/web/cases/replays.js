@@ -11,7 +11,7 @@ const zlib = require('zlib');
 const {
   colourNumbers, decodePng, defaultSettings, driverFile, expect, expectEqual, expectScreen,
   keyScript, nameEntry, openPage, presetStore, press, readCanvas, readStore, repo, run, runSim,
-  settingsFile, simProgram, test, timeoutMs,
+  settingsFile, simProgram, test, timeoutMs, waitForStart,
 } = require('../page_lib');
 
 const storeItem = (page, name) =>
@@ -106,6 +106,29 @@ test('every run is kept: last.pzr replays in pelzak-sim to the same screen and s
     expect(second !== last && /\nend 0\n$/.test(second), 'the second run is last.pzr');
     expectEqual(await storeItem(page, 'best.pzr'), last, 'best.pzr after a run without a new best');
     expectEqual(simReplay(second).status, 0, 'the second run replays');
+  } finally {
+    await close();
+  }
+});
+
+test('a second tab taking over keeps the first tab\'s run, which replays to its last screen', async () => {
+  const { page, context, close } = await openPage();
+  try {
+    const keys = ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowRight'];
+    await press(page, keys);
+    const shown = await readCanvas(page);
+    const second = await context.newPage();
+    await second.goto(run.server.url);
+    await second.waitFor(() => window.pelzak && window.pelzak.elsewhere, null, timeoutMs);
+    await second.clickElement('#take-over');
+    await page.waitFor(() => window.pelzak.ended, null, timeoutMs);
+    await waitForStart(second);
+    const kept = await storeItem(second, 'last.pzr');
+    expect(kept !== null && /\nend 0\n$/.test(kept), 'the first tab\'s run kept whole');
+    const replayed = simReplay(kept);
+    expectEqual(replayed.status, 0, `pelzak-sim --replay's status (${replayed.stderr})`);
+    expectScreen(replayed.screen, shown, 'the replay\'s last screen');
+    expectEqual(replayed.settings, await readStore(second), 'the settings file the replay leaves');
   } finally {
     await close();
   }
