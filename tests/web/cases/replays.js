@@ -197,11 +197,15 @@ test('the player: 4×, a seek back to a point between two keys, a step, and full
   const made = simRecord(defaultSettings, simRun);
   const { page, close } = await openPlayback(linkFor(made.replay));
   try {
-    await page.evaluate(() => window.pelzakPlayer.setRate(4));
-    // At 4× the second key (2.3 s on the run's clock) comes within a second.
+    const from = await page.evaluate(() => {
+      window.pelzakPlayer.setRate(4);
+      return window.Module._pelzak_page_clock_ms();
+    });
+    // The run's clock outruns the page's: at 1× it never could.
     const started = Date.now();
     await page.waitFor(() => window.pelzak.player && window.pelzak.player.clockMs > 2500, null, timeoutMs);
-    expect(Date.now() - started < 2300, `4×: 2.5 s of the run took ${Date.now() - started} ms`);
+    const took = Date.now() - started;
+    expect(took < (2500 - from) * 0.75, `4×: ${(2500 - from).toFixed(0)} ms of the run took ${took} ms`);
     // Between the first Down (0.3 s) and the second (2.3 s): the menu's second row.
     await page.evaluate(() => window.pelzakPlayer.seek(1000));
     await page.waitFor(() => window.pelzak.player.hostStopped && window.pelzak.player.clockMs >= 1000,
