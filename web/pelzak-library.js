@@ -74,6 +74,21 @@ mergeInto(LibraryManager.library, {
     Module.pelzakPage.kept();
   },
 
+  // The replay to play: bytes as a string of character codes 0 to 255, or none.
+  pelzak_web_replay_size: function () {
+    var bytes = Module.pelzakPage.replayBytes();
+    return bytes === null ? -1 : bytes.length;
+  },
+
+  pelzak_web_replay_read: function (bytes, size) {
+    var item = Module.pelzakPage.replayBytes() || '';
+    for (var i = 0; i < size; i++) HEAPU8[bytes + i] = i < item.length ? item.charCodeAt(i) & 0xff : 0;
+  },
+
+  pelzak_web_replay_refused: function (message) {
+    Module.pelzakPage.refusedByProgram(UTF8ToString(message));
+  },
+
   pelzak_web_end: function (text, status) {
     Module.pelzakPage.end(UTF8ToString(text), status);
   },

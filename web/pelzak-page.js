@@ -1,8 +1,9 @@
 // The page around the program, one module a job (web/page/): the picture fitted to the viewport,
 // full screen, touch and typed text passed on to the web host, the speaker on Web Audio, the
 // settings kept in localStorage, one running game per browser profile, the close and the pause,
-// the end of the program, the offline copy, and what a test may read (window.pelzak). This one
-// wires them and gives the program (pelzak.js, pelzak-library.js) what it calls.
+// the end of the program, replays kept, saved, shared and played, the offline copy, and what a
+// test may read (window.pelzak). This one wires them and gives the program (pelzak.js,
+// pelzak-library.js) what it calls.
 import { program } from './page/state.js';
 import { showTexts } from './page/texts.js';
 import { fit, watchViewport } from './page/fit.js';
@@ -15,8 +16,10 @@ import { setUpPause } from './page/pause.js';
 import { storeGet, storePut } from './page/store.js';
 import { soon } from './page/soon.js';
 import { hurried, kept, setUpClosing } from './page/closing.js';
-import { claimGame } from './page/tab_lock.js';
+import { claimGame, runUnlocked } from './page/tab_lock.js';
 import { end } from './page/end.js';
+import { choosePlayback, refusedByProgram, replayBytes, setUpReplays } from './page/replays.js';
+import { setUpPlayer } from './page/player.js';
 
 showTexts();
 watchViewport();
@@ -29,12 +32,21 @@ setUpClosing();
 
 window.Module = {
   pelzakPage: { present, speaker, resting, storeGet, storePut, soon, end, toggleFullscreen,
-                hurried, kept },
+                hurried, kept, replayBytes, refusedByProgram },
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onAbort: (what) => end('pelzak: ' + what + '\n', null),
   onRuntimeInitialized: () => { program.running = true; fit(); },
 };
 
+setUpReplays();
 focusGame();
-claimGame();
+// A replay plays without the game's lock: it leaves the store as it was.
+choosePlayback().then((playback) => {
+  if (!playback) {
+    claimGame();
+  } else if (replayBytes() !== null) {
+    setUpPlayer();
+    runUnlocked();
+  }
+});

@@ -34,25 +34,29 @@ bool read_regular_file(const std::string& path, std::string& bytes, std::streamo
 
 }  // namespace
 
+std::variant<Replay, std::string> read_replay_text(std::string_view text, const std::string& name) {
+    if (static_cast<std::streamoff>(text.size()) > max_replay_bytes) {
+        return name + ": larger than any replay";
+    }
+    auto parsed = parse_replay(text);
+    if (auto* error = std::get_if<ReplayError>(&parsed)) {
+        if (error->line == 0) return name + ": " + error->message;
+        return name + " line " + std::to_string(error->line) + ": " + error->message;
+    }
+    Replay& replay = std::get<Replay>(parsed);
+    if (replay.program != replay_program_version) {
+        return name + " was recorded by " + replay.program + ", not by " +
+               std::string(replay_program_version);
+    }
+    return std::move(replay);
+}
+
 std::variant<Replay, std::string> read_replay_file(const std::string& path) {
     std::string text;
     if (!read_regular_file(path, text, max_replay_bytes + 1)) {
         return "cannot read the replay " + path;
     }
-    if (static_cast<std::streamoff>(text.size()) > max_replay_bytes) {
-        return "replay " + path + ": larger than any replay";
-    }
-    auto parsed = parse_replay(text);
-    if (auto* error = std::get_if<ReplayError>(&parsed)) {
-        if (error->line == 0) return "replay " + path + ": " + error->message;
-        return "replay " + path + " line " + std::to_string(error->line) + ": " + error->message;
-    }
-    Replay& replay = std::get<Replay>(parsed);
-    if (replay.program != replay_program_version) {
-        return "replay " + path + " was recorded by " + replay.program + ", not by " +
-               std::string(replay_program_version);
-    }
-    return std::move(replay);
+    return read_replay_text(text, "replay " + path);
 }
 
 bool write_replay_file(const std::string& path, const Replay& replay) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/replay_file.h"
@@ -12,6 +13,8 @@ namespace pelzak {
 
 // The replay in the file, or a one-line message saying why it cannot be used.
 std::variant<Replay, std::string> read_replay_file(const std::string& path);
+// The same for a replay's bytes already read; name says where they came from in the message.
+std::variant<Replay, std::string> read_replay_text(std::string_view text, const std::string& name);
 // Writes the replay whole or not at all; false when it could not be written.
 bool write_replay_file(const std::string& path, const Replay& replay);
 

@@ -154,6 +154,11 @@ ReplayOutcome refused(std::string message) {
 
 }  // namespace
 
+bool best_result_changed(const std::optional<std::string>& before,
+                         const std::optional<std::string>& after) {
+    return best_result(before) != best_result(after);
+}
+
 bool replay_needs_driver(const Replay& replay) {
     return !replay.events.empty() || !replay.times.empty();
 }
@@ -238,7 +243,7 @@ ReplayOutcome run_with_replays(Host& host, ProgramEntry entry, const ReplayFiles
     if (!files.keep_folder.empty()) {
         std::filesystem::create_directories(files.keep_folder, error);
         keep(files.keep_folder + "/last.pzr");
-        if (best_result(read_settings_bytes()) != best_result(record.settings)) {
+        if (best_result_changed(record.settings, read_settings_bytes())) {
             keep(files.keep_folder + "/best.pzr");
         }
     }

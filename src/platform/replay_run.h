@@ -51,4 +51,9 @@ ReplayOutcome play_replay(Host& host, ProgramEntry entry, const Replay& replay,
 // driver file ends there, before it takes any input or reads the time of day.
 bool replay_needs_driver(const Replay& replay);
 
+// Whether a run that found the settings file's bytes before and left after stored a new best
+// result (its name or score): the run a host keeps as "best.pzr".
+bool best_result_changed(const std::optional<std::string>& before,
+                         const std::optional<std::string>& after);
+
 }  // namespace pelzak

@@ -3,6 +3,7 @@ import { program, state } from './state.js';
 import { texts } from './texts.js';
 import { endSound } from './audio.js';
 import { releaseLock } from './tab_lock.js';
+import { backToGame } from './replays.js';
 
 let note = '';
 
@@ -24,7 +25,13 @@ export function end(text, status) {
   document.body.classList.add('ended');
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   const restart = document.getElementById('restart');
-  restart.addEventListener('click', () => window.location.reload());
+  // After a replay, the way back is to the game.
+  if (state.replay && state.replay.playing) {
+    restart.textContent = texts.backToGame;
+    restart.addEventListener('click', backToGame);
+  } else {
+    restart.addEventListener('click', () => window.location.reload());
+  }
   restart.focus();
   releaseLock();
 }

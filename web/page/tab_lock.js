@@ -23,6 +23,11 @@ function runHere() {
   return new Promise((resolve) => { release = resolve; });
 }
 
+// A run that needs no lock (a replay's, which stores nothing).
+export function runUnlocked() {
+  runHere();
+}
+
 function closeForOtherTab() {
   noteForEnd(texts.otherTab);
   if (program.running) window.Module._pelzak_page_close();

@@ -30,6 +30,13 @@ void pelzak_web_fullscreen();
 // What a close would keep has been kept (the page asked for it: pelzak_page_keep).
 void pelzak_web_kept();
 
+// The replay the page was opened to play (a link's, or a file's): its size, -1 for none; and
+// its bytes.
+int pelzak_web_replay_size();
+void pelzak_web_replay_read(char* bytes, int size);
+// The replay cannot be played: why, in a line.
+void pelzak_web_replay_refused(const char* message);
+
 // The program has ended: the page shows the text screen (UTF-8) and the exit status.
 void pelzak_web_end(const char* text, int status);
 }

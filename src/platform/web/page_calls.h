@@ -22,6 +22,16 @@ void pelzak_page_keep();
 // The program's clock stops (paused: 1) or goes on from where it stopped (0).
 void pelzak_page_pause(int paused);
 
+// The replay player (a playback only): the clock's rate (1, 2, 4, 8; 0 as fast as the machine
+// goes) and whether it stands still; one hand-over while it stands still; a seek to this time of
+// the run's clock (ms), played from the start at full speed and stopped there.
+void pelzak_page_player(double rate, int stopped);
+void pelzak_page_step();
+void pelzak_page_seek(double ms);
+// The program's clock (ms; -1 before the host exists), and whether the player stopped it.
+double pelzak_page_clock_ms();
+int pelzak_page_player_stopped();
+
 // The picture's fit in a room of device pixels by the page's rule (platform/picture_fit.h), for
 // the page's layout: seven numbers at the address returned, kept until the next call: the exact
 // factor, the factor shown, 1 where that is whole (else 0), then x, y, width and height.

@@ -95,7 +95,7 @@ void listen(bool on) {
 }  // namespace
 
 WebHost::WebHost(WebConfig config)
-    : config_(std::move(config)), stored_(config_.stored_file), start_ms_(emscripten_get_now()) {
+    : config_(std::move(config)), stored_(config_.stored_file), anchor_ms_(emscripten_get_now()) {
     the_host = this;
     listen(true);
 }
@@ -106,26 +106,77 @@ WebHost::~WebHost() {
 }
 
 std::int64_t WebHost::now_us() {
-    const double now_ms = paused_at_ms_ ? *paused_at_ms_ : emscripten_get_now();
-    return static_cast<std::int64_t>((now_ms - start_ms_) * 1000.0);
+    // At full speed the clock only moves where the program waits: it jumps to the deadline.
+    if (paused_at_ms_ || stopped() || fast()) return clock_us_;
+    return clock_us_ +
+           static_cast<std::int64_t>((emscripten_get_now() - anchor_ms_) * 1000.0 * rate_);
+}
+
+void WebHost::set_anchor() {
+    clock_us_ = now_us();
+    anchor_ms_ = emscripten_get_now();
 }
 
 void WebHost::on_pause(bool paused) {
     if (paused == paused_at_ms_.has_value()) return;
     if (paused) {
-        paused_at_ms_ = emscripten_get_now();
+        set_anchor();
+        paused_at_ms_ = anchor_ms_;
     } else {
         // The time away never happened for the program: its waits go on from where they were.
-        start_ms_ += emscripten_get_now() - *paused_at_ms_;
         paused_at_ms_.reset();
-        last_yield_us_ = now_us();
+        anchor_ms_ = emscripten_get_now();
+        last_yield_ms_ = anchor_ms_;
     }
     pelzak_web_wake();
 }
 
+void WebHost::set_rate(double rate, bool stopped) {
+    if (!config_.playback) return;
+    set_anchor();
+    rate_ = rate;
+    stopped_ = stopped;
+    send_speaker();
+    pelzak_web_wake();
+}
+
+void WebHost::step() {
+    if (!config_.playback) return;
+    step_ = true;
+    pelzak_web_wake();
+}
+
+void WebHost::seek(std::int64_t time_us) {
+    if (!config_.playback) return;
+    seek_asked_us_ = std::max<std::int64_t>(0, time_us);
+    pelzak_web_wake();
+}
+
+void WebHost::begin_run() {
+    clock_us_ = 0;
+    anchor_ms_ = emscripten_get_now();
+    seek_to_us_ = seek_asked_us_;
+    seek_asked_us_.reset();
+    step_ = false;
+    check_seek();
+    send_speaker();
+}
+
+void WebHost::check_seek() {
+    if (!seek_to_us_ || clock_us_ < *seek_to_us_) return;
+    seek_to_us_.reset();
+    stopped_ = true;
+    anchor_ms_ = emscripten_get_now();
+}
+
+void WebHost::leave_for_seek() const {
+    if (seek_asked_us_) throw HostStop{0};
+}
+
 void WebHost::stay_while_paused() {
-    while (paused_at_ms_ && !must_wake())
+    while ((paused_at_ms_ || stopped()) && !step_ && !must_wake() && !seek_asked_us_)
         yield_to_browser(rest_until_input, true);
+    leave_for_seek();
 }
 
 void WebHost::on_keep() {
@@ -137,6 +188,7 @@ void WebHost::serve_keep() {
     if (!keep_asked_) return;
     keep_asked_ = false;
     keep_for_close();
+    if (config_.on_keep) config_.on_keep();
     pelzak_web_kept();
 }
 
@@ -227,7 +279,15 @@ void WebHost::on_close() {
 }
 
 void WebHost::speaker(bool on, std::uint16_t divisor) {
-    pelzak_web_speaker(on ? 1 : 0, divisor);
+    speaker_on_ = on;
+    speaker_divisor_ = divisor;
+    send_speaker();
+}
+
+// The sound follows the clock at its own pace only: faster, the speaker is silent.
+void WebHost::send_speaker() {
+    const bool audible = !fast() && rate_ == 1;
+    pelzak_web_speaker(speaker_on_ && audible ? 1 : 0, speaker_divisor_);
 }
 
 void WebHost::present() {
@@ -240,10 +300,12 @@ void WebHost::present() {
 void WebHost::yield_to_browser(int ms, bool wake_on_input) {
     present();
     pelzak_web_sleep(ms, wake_on_input ? 1 : 0);
-    last_yield_us_ = now_us();
+    last_yield_ms_ = emscripten_get_now();
 }
 
 int WebHost::file_replaced(const std::string&) {
+    // A playback's files are its own copies: the store keeps the player's.
+    if (config_.playback) return dos_error::none;
     switch (stored_.sync()) {
         case StoredFile::Sync::unchanged:
         case StoredFile::Sync::stored:
@@ -259,12 +321,13 @@ int WebHost::file_replaced(const std::string&) {
 void WebHost::poll(bool idle) {
     serve_keep();
     stay_while_paused();
+    step_ = false;
     follow_tap();
     idle_polls_ = idle && input_.empty() ? idle_polls_ + 1 : 0;
     // A tap in progress needs the program's polls to go on.
     if (idle_polls_ >= idle_polls_before_block && tap_.step == TapStep::none) {
         yield_to_browser(rest_until_input, true);
-    } else if (now_us() - last_yield_us_ >= busy_slice_us) {
+    } else if (busy_slice_over()) {
         yield_to_browser(0, false);
     }
 }
@@ -278,12 +341,33 @@ void WebHost::wait_until(std::int64_t deadline_us) {
         if (input_.close_waiting()) return;
         const std::int64_t left = deadline_us - now_us();
         if (left <= 0) return;
-        if (left > wait_margin_us) {
-            yield_to_browser(static_cast<int>((left - wait_margin_us) / 1000), false);
-        } else if (now_us() - last_yield_us_ >= busy_slice_us) {
+        if (seek_to_us_ && deadline_us > *seek_to_us_) {
+            // The point sought comes within this wait: the clock stops there.
+            clock_us_ = *seek_to_us_;
+            check_seek();
+            continue;
+        }
+        if (step_ || fast()) {
+            // A step, or full speed: the wait is over at once, its time passed.
+            step_ = false;
+            clock_us_ = deadline_us;
+            check_seek();
+            if (busy_slice_over()) yield_to_browser(0, false);
+            return;
+        }
+        const auto real_left_us = static_cast<std::int64_t>(static_cast<double>(left) / rate_);
+        if (real_left_us > wait_margin_us) {
+            // A playback's rest ends early for the player's keys (a new rate, a step, a seek).
+            yield_to_browser(static_cast<int>((real_left_us - wait_margin_us) / 1000),
+                             config_.playback);
+        } else if (busy_slice_over()) {
             yield_to_browser(0, false);
         }
     }
+}
+
+bool WebHost::busy_slice_over() const {
+    return (emscripten_get_now() - last_yield_ms_) * 1000.0 >= busy_slice_us;
 }
 
 bool WebHost::store_last_changes() {
@@ -292,6 +376,7 @@ bool WebHost::store_last_changes() {
 }
 
 void WebHost::show_end(int status) {
+    present();  // the last picture, which a run at full speed may not have shown yet
     pelzak_web_speaker(0, 0);
     // The text screen's last lines, with DOS's line ends as the page's.
     std::vector<std::string> lines(1);
@@ -343,5 +428,28 @@ EMSCRIPTEN_KEEPALIVE void pelzak_page_keep() {
 
 EMSCRIPTEN_KEEPALIVE void pelzak_page_pause(int paused) {
     if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_pause(paused != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_player(double rate, int stopped) {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->set_rate(rate, stopped != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_step() {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->step();
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_seek(double ms) {
+    if (pelzak::web::the_host != nullptr)
+        pelzak::web::the_host->seek(static_cast<std::int64_t>(ms * 1000.0));
+}
+
+EMSCRIPTEN_KEEPALIVE double pelzak_page_clock_ms() {
+    return pelzak::web::the_host == nullptr
+               ? -1
+               : static_cast<double>(pelzak::web::the_host->now_us()) / 1000.0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pelzak_page_player_stopped() {
+    return pelzak::web::the_host != nullptr && pelzak::web::the_host->player_stopped() ? 1 : 0;
 }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,10 @@ namespace pelzak::web {
 
 struct WebConfig {
     std::string stored_file = "pelzak.ini";
+    // A replay's playback: the program's files are never stored, and the player drives the clock.
+    bool playback = false;
+    // Called where the host keeps what a close would keep (the page may be ended soon).
+    std::function<void()> on_keep;
 };
 
 class WebHost final : public HostKit {
@@ -63,6 +68,20 @@ class WebHost final : public HostKit {
     // The page's clock stops (a hidden tab) or goes on from where it stopped.
     void on_pause(bool paused);
 
+    // The replay player, only in a playback. rate: the clock's speed (1, 2, 4, 8), 0 for as
+    // fast as the machine goes; stopped: the clock stands still until a step or a new rate.
+    void set_rate(double rate, bool stopped);
+    // While stopped: one hand-over goes through (a poll or a wait, whose deadline is reached).
+    void step();
+    // Plays from the start again at full speed up to the clock's time_us, then stops there.
+    void seek(std::int64_t time_us);
+    // A playback's run begins: the clock at 0, at full speed up to a point sought, if any.
+    void begin_run();
+    // The run was stopped (status 0) to start again for a seek.
+    bool restarting() const { return seek_asked_us_.has_value(); }
+    // Whether the clock stands still for the player (after a seek, or paused).
+    bool player_stopped() const { return stopped(); }
+
   private:
     void push(const InputEvent& event);
     // Hands control to the browser: the picture first, then up to ms milliseconds of rest.
@@ -79,7 +98,6 @@ class WebHost final : public HostKit {
     StoredFile stored_;
     BrowserKeyTranslator keys_;
     CanvasPicture picture_;
-    double start_ms_ = 0;
 
     // A tap in progress: its press and its release still to come.
     enum class TapStep : std::uint8_t { none, press, release };
@@ -96,8 +114,28 @@ class WebHost final : public HostKit {
     // While the clock stands still: the page's time (ms) at which it stopped.
     std::optional<double> paused_at_ms_;
 
+    // The program's clock: clock_us_ when the page's time was anchor_ms_, going at rate_ since.
+    void set_anchor();
+    bool fast() const { return rate_ <= 0 || seek_to_us_.has_value(); }
+    bool stopped() const { return stopped_ && !seek_to_us_; }
+    // A seek reached: the clock stops there and the picture shows it.
+    void check_seek();
+    // A seek asked for ends the run at once.
+    void leave_for_seek() const;
+    bool busy_slice_over() const;
+    void send_speaker();
+    double anchor_ms_ = 0;
+    std::int64_t clock_us_ = 0;
+    double rate_ = 1;
+    bool stopped_ = false;
+    bool step_ = false;
+    std::optional<std::int64_t> seek_to_us_;
+    std::optional<std::int64_t> seek_asked_us_;
+    bool speaker_on_ = false;
+    std::uint16_t speaker_divisor_ = 0;
+
     int idle_polls_ = 0;
-    std::int64_t last_yield_us_ = 0;
+    double last_yield_ms_ = 0;
 };
 
 }  // namespace pelzak::web
