@@ -17,6 +17,7 @@ import { soon } from './page/soon.js';
 import { hurried, kept, setUpClosing } from './page/closing.js';
 import { claimGame } from './page/tab_lock.js';
 import { end } from './page/end.js';
+import { hostKey, screenshot, setUpHostKeys } from './page/host_keys.js';
 
 showTexts();
 watchViewport();
@@ -26,10 +27,11 @@ setUpTouch();
 setUpAudio();
 setUpPause();
 setUpClosing();
+setUpHostKeys();
 
 window.Module = {
   pelzakPage: { present, speaker, resting, storeGet, storePut, soon, end, toggleFullscreen,
-                hurried, kept },
+                hurried, kept, hostKey, screenshot },
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onAbort: (what) => end('pelzak: ' + what + '\n', null),
