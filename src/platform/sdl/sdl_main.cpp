@@ -59,6 +59,7 @@ HostOptions host_options(const CommandLine& c, const WindowConfig& config) {
     o.window.x = config.x;
     o.window.y = config.y;
     o.window.fullscreen = c.fullscreen.value_or(config.fullscreen);
+    o.window.scale_mode = c.scale_mode.value_or(config.scale_mode);
     if (c.scale > 0) {
         o.window.width = pelzak::screen_width * c.scale;
         o.window.height = pelzak::screen_height * c.scale;
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
         kept.x = placement.x;
         kept.y = placement.y;
         kept.fullscreen = placement.fullscreen;
+        kept.scale_mode = options.window.scale_mode;
         // The sound as the keys left it; a --volume the keys did not change is not kept.
         const SoundSetting sound = host.sound_setting();
         if (sound != SoundSetting{options.audio.volume_percent, options.audio.muted}) {
