@@ -74,6 +74,13 @@ class HostKeys : public ::testing::Test {
     std::string window_;
 };
 
+// The finished pictures in the folder: a write in progress has a temporary name.
+std::vector<std::string> pictures_in(const std::string& folder) {
+    std::vector<std::string> names = files_in(folder);
+    std::erase_if(names, [](const std::string& n) { return !n.ends_with(".png"); });
+    return names;
+}
+
 // Whether the window (at 1 ×, 640 × 480) shows the screen.
 bool shows(const test::Picture& p, const Screen& screen) {
     if (p.width != screen_width || p.height != screen_height) return false;
@@ -116,12 +123,15 @@ TEST_F(HostKeys, F12SavesTheSimulatorsPictureOfTheScreen) {
     std::vector<std::string> saved;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (saved.empty() && std::chrono::steady_clock::now() < give_up) {
-        saved = files_in(pictures + "/Pelzak");
+        saved = pictures_in(pictures + "/Pelzak");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_EQ(saved.size(), 1u) << game_->errors();
     EXPECT_TRUE(saved[0].starts_with("pelzak-") && saved[0].ends_with(".png")) << saved[0];
-    EXPECT_EQ(dir_.read("Obrazy/Pelzak/" + saved[0]), sim_png);
+    const std::string png = dir_.read("Obrazy/Pelzak/" + saved[0]);
+    EXPECT_TRUE(png == sim_png) << "the window's PNG (" << png.size()
+                                << " bytes) is not the simulator's (" << sim_png.size() << ")";
+    EXPECT_EQ(files_in(pictures + "/Pelzak").size(), 1u) << "a temporary file was left";
     // The game never saw F12: Up after it takes the frame back to the first row.
     keys("Up");
     shown = false;
