@@ -70,6 +70,14 @@ mergeInto(LibraryManager.library, {
     Module.pelzakPage.toggleFullscreen();
   },
 
+  pelzak_web_host_key: function (action) {
+    Module.pelzakPage.hostKey(action);
+  },
+
+  pelzak_web_screenshot: function (rgba) {
+    Module.pelzakPage.screenshot(HEAPU8.slice(rgba, rgba + 640 * 480 * 4));
+  },
+
   pelzak_web_kept: function () {
     Module.pelzakPage.kept();
   },

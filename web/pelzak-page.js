@@ -20,6 +20,7 @@ import { claimGame, runUnlocked } from './page/tab_lock.js';
 import { end } from './page/end.js';
 import { choosePlayback, refusedByProgram, replayBytes, setUpReplays } from './page/replays.js';
 import { setUpPlayer } from './page/player.js';
+import { hostKey, screenshot, setUpHostKeys } from './page/host_keys.js';
 
 showTexts();
 watchViewport();
@@ -29,10 +30,11 @@ setUpTouch();
 setUpAudio();
 setUpPause();
 setUpClosing();
+setUpHostKeys();
 
 window.Module = {
   pelzakPage: { present, speaker, resting, storeGet, storePut, soon, end, toggleFullscreen,
-                hurried, kept, replayBytes, refusedByProgram },
+                hurried, kept, replayBytes, refusedByProgram, hostKey, screenshot },
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onAbort: (what) => end('pelzak: ' + what + '\n', null),

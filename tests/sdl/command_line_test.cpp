@@ -97,6 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every option's help line has both languages: the Polish help is as long as the English one,
 // line for line.
+TEST(CommandLine, ScaleModeIsWholeOrFill) {
+    EXPECT_FALSE(parse_command_line({}, Language::english).options.scale_mode.has_value());
+    EXPECT_EQ(parse_command_line({"--scale-mode", "fill"}, Language::english).options.scale_mode,
+              ScaleMode::fill);
+    EXPECT_EQ(parse_command_line({"--scale-mode=whole"}, Language::english).options.scale_mode,
+              ScaleMode::whole);
+    EXPECT_EQ(parse_command_line({"--scale-mode", "Fill"}, Language::english).error,
+              "invalid scale mode 'Fill' (whole or fill); try 'pelzak --help'");
+    EXPECT_EQ(parse_command_line({"--scale-mode"}, Language::english).error,
+              "option '--scale-mode' requires an argument; try 'pelzak --help'");
+}
+
 TEST(CommandLine, HelpHasTheSameLinesInBothLanguages) {
     const std::string english = help_text(Language::english, "/g", "/c");
     const std::string polish = help_text(Language::polish, "/g", "/c");
@@ -104,7 +116,8 @@ TEST(CommandLine, HelpHasTheSameLinesInBothLanguages) {
               std::count(polish.begin(), polish.end(), '\n'));
     EXPECT_NE(english, polish);
     for (const char* option :
-         {"--volume PERCENT", "--scale N", "--data-dir DIR", "--replay", ".pzr", "/g\n", "/c\n"}) {
+         {"--volume PERCENT", "--scale N", "--scale-mode MODE", "--data-dir DIR", "--replay",
+          ".pzr", "/g\n", "/c\n", "F8 ", "F9, F10 ", "F12 ", "F11"}) {
         EXPECT_NE(english.find(option), std::string::npos) << option;
         EXPECT_NE(polish.find(option), std::string::npos) << option;
     }

@@ -2,6 +2,7 @@
 // have played to a file: a 6000 Hz tone of 50 ms comes out at 6026 Hz (divisor 198), 50 ms long.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/host_keys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "support/game_dir.h"
 
@@ -194,6 +196,65 @@ TEST_F(DiskAudio, KeyOpensTheClosedDeviceAndKeepsItForTheTone) {
     wait_while(true, 5'000'000);
     EXPECT_FALSE(audio.has_device()) << "the device stayed open after the silence";
 }
+
+// The sound keys reach the device: the window's keys as the host takes them, then a tone; its
+// loudness on the device is the setting's share of the full one.
+struct SoundKeysCase {
+    const char* name;
+    SoundSetting start;
+    std::vector<WindowKeyAction> keys;
+    int heard_percent;  // of the tone at full volume
+};
+
+class SoundKeys : public DiskAudio, public ::testing::WithParamInterface<SoundKeysCase> {
+  protected:
+    // The loudest sample of a 50 ms tone played with the setting after the keys.
+    int tone_peak(SoundSetting start, const std::vector<WindowKeyAction>& keys) {
+        {
+            AudioChoice choice;
+            choice.volume_percent = start.volume_percent;
+            choice.muted = start.muted;
+            SdlAudio audio(clock, choice);
+            HostKeys host_keys(audio, start, Language::english);
+            audio.wait_until_open();
+            EXPECT_TRUE(audio.has_device());
+            for (const WindowKeyAction key : keys)
+                EXPECT_FALSE(host_keys.act(key, nullptr, clock.now_us()).empty());
+            on_us = clock.now_us();
+            audio.speaker(true, 198);
+            clock.sleep_until(on_us + 50'000);
+            audio.speaker(false, 0);
+            clock.sleep_until(clock.now_us() + 60'000);
+        }
+        int peak = 0;
+        for (const std::int16_t v : read_samples(file))
+            peak = std::max(peak, std::abs(int{v}));
+        return peak;
+    }
+};
+
+using K = WindowKeyAction;
+const SoundKeysCase sound_keys_cases[] = {
+    {"F10Louder", {40, false}, {K::volume_up}, 50},
+    {"F9TwiceQuieter", {40, false}, {K::volume_down, K::volume_down}, 20},
+    {"F9DownToSilence", {10, false}, {K::volume_down, K::volume_down}, 0},
+    {"F10StopsAtFull", {90, false}, {K::volume_up, K::volume_up}, 100},
+    {"F8Mutes", {40, false}, {K::toggle_mute}, 0},
+    {"F8TwiceBringsItBack", {40, false}, {K::toggle_mute, K::toggle_mute}, 40},
+    {"MutedAtStartF8TurnsOn", {30, true}, {K::toggle_mute}, 30},
+    {"MutedAtStartF10TurnsOnLouder", {30, true}, {K::volume_up}, 40},
+};
+
+TEST_P(SoundKeys, TheDeviceGetsTheToneAtTheKeysVolume) {
+    const SoundKeysCase& c = GetParam();
+    const int full = tone_peak({100, false}, {});
+    ASSERT_GT(full, 1000) << "no tone at full volume";
+    const int heard = tone_peak(c.start, c.keys);
+    EXPECT_NEAR(heard, full * c.heard_percent / 100, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoundKeys, ::testing::ValuesIn(sound_keys_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pelzak::sdl

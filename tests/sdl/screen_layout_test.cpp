@@ -52,6 +52,58 @@ TEST(SurfacePoint, MapsThroughTheScaleAndClampsToTheSurface) {
     }
 }
 
+// Filling the window: a whole factor where one fills it to within 8 %, else the largest 4:3
+// picture, drawn at the next whole factor up and filtered down; centred.
+struct FillCase {
+    const char* name;
+    int w, h;
+    bool filtered;
+    int scale, x, y, frame_w, frame_h;
+};
+
+const FillCase fill_cases[] = {
+    {"WholeFits", 1280, 960, false, 2, 0, 0, 1280, 960},
+    {"CloseToWhole", 1330, 1000, false, 2, 25, 20, 1280, 960},
+    {"FullHd", 1920, 1080, true, 3, 240, 0, 1440, 1080},
+    {"OddWindow", 1000, 700, true, 2, 33, 0, 933, 700},
+    {"TallWindow", 900, 1400, true, 2, 0, 362, 900, 675},
+    {"SmallerThanThePicture", 600, 400, false, 1, 0, 0, 640, 480},
+};
+
+class FillLayout : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillLayout, LargestPictureCentred) {
+    const FillCase& c = GetParam();
+    const ScreenLayout l = fit_screen(c.w, c.h, ScaleMode::fill);
+    EXPECT_EQ(l.filtered, c.filtered);
+    EXPECT_EQ(l.scale, c.scale);
+    EXPECT_EQ(l.frame.x, c.x);
+    EXPECT_EQ(l.frame.y, c.y);
+    EXPECT_EQ(l.frame.w, c.frame_w);
+    EXPECT_EQ(l.frame.h, c.frame_h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FillLayout, ::testing::ValuesIn(fill_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SurfacePoint, FilledMapsThroughTheExactFactor) {
+    const ScreenLayout l = fit_screen(1920, 1080, ScaleMode::fill);  // 2.25 at (240, 0)
+    struct {
+        int wx, wy, x, y;
+        bool on_frame;
+    } points[] = {
+        {240, 0, 0, 0, true},         {242, 2, 0, 0, true},         {243, 3, 1, 1, true},
+        {1679, 1079, 639, 479, true}, {1680, 500, 639, 222, false}, {239, 0, 0, 0, false},
+    };
+    for (const auto& p : points) {
+        int x = -1;
+        int y = -1;
+        EXPECT_EQ(l.surface_point(p.wx, p.wy, x, y), p.on_frame) << p.wx << "," << p.wy;
+        EXPECT_EQ(x, p.x) << p.wx << "," << p.wy;
+        EXPECT_EQ(y, p.y) << p.wx << "," << p.wy;
+    }
+}
+
 TEST(FirstWindow, LargestFactorThatLeavesRoomOnTheDesktop) {
     EXPECT_EQ(first_window_scale(1920, 1040), 2);  // a full HD desktop below its panel
     EXPECT_EQ(first_window_scale(1366, 728), 1);   // 960 rows would not fit

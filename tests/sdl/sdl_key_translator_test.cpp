@@ -29,7 +29,8 @@ SDL_Event typed(const char* utf8) {
     return e;
 }
 
-// What came out, written short: "97/30" a key, "break" a Ctrl-Break, "full" the full-screen key.
+// What came out, written short: "97/30" a key, "break" a Ctrl-Break, "full" the full-screen key,
+// "mute", "quieter", "louder" and "shot" the sound's and the screenshot's keys.
 std::string translate(const std::vector<SDL_Event>& events) {
     SdlKeyTranslator keys;
     std::string result;
@@ -45,6 +46,13 @@ std::string translate(const std::vector<SDL_Event>& events) {
             }
         }
         if (out.toggle_fullscreen) result += result.empty() ? "full" : " full";
+        if (out.host_key != WindowKeyAction::to_program) {
+            const char* name = out.host_key == WindowKeyAction::toggle_mute   ? "mute"
+                               : out.host_key == WindowKeyAction::volume_down ? "quieter"
+                               : out.host_key == WindowKeyAction::volume_up   ? "louder"
+                                                                              : "shot";
+            result += result.empty() ? name : std::string(" ") + name;
+        }
     }
     return result;
 }
@@ -144,9 +152,9 @@ const Case cases[] = {
       press(SDL_SCANCODE_HOME, SDLK_HOME, ctrl)},
      "0/115 0/116 0/119"},
     {"function_keys",
-     {press(SDL_SCANCODE_F1, SDLK_F1), press(SDL_SCANCODE_F10, SDLK_F10),
-      press(SDL_SCANCODE_F12, SDLK_F12)},
-     "0/59 0/68 0/134"},
+     {press(SDL_SCANCODE_F1, SDLK_F1), press(SDL_SCANCODE_F5, SDLK_F5),
+      press(SDL_SCANCODE_F7, SDLK_F7)},
+     "0/59 0/63 0/65"},
     {"shifted_function_keys",
      {press(SDL_SCANCODE_F1, SDLK_F1, shift), press(SDL_SCANCODE_F1, SDLK_F1, ctrl),
       press(SDL_SCANCODE_F4, SDLK_F4, alt), press(SDL_SCANCODE_F12, SDLK_F12, alt)},
@@ -214,6 +222,24 @@ const Case cases[] = {
     {"ctrl_alt_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, ctrl | alt)}, ""},
     {"logo_alt_enter", {press(SDL_SCANCODE_RETURN, SDLK_RETURN, alt | KMOD_RGUI)}, ""},
     {"keypad_enter_with_alt", {press(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, alt)}, "0/166"},
+    // F8, F9, F10 and F12 are the window's too: the sound and the screenshot. Held down, the
+    // volume steps repeat; the mute and the screenshot come once a press.
+    {"f8_f9_f10_f12",
+     {press(SDL_SCANCODE_F8, SDLK_F8), press(SDL_SCANCODE_F9, SDLK_F9),
+      press(SDL_SCANCODE_F10, SDLK_F10, shift), press(SDL_SCANCODE_F12, SDLK_F12)},
+     "mute quieter louder shot"},
+    {"held_volume_steps_repeat",
+     {press(SDL_SCANCODE_F10, SDLK_F10), press(SDL_SCANCODE_F10, SDLK_F10, 0, 1),
+      press(SDL_SCANCODE_F9, SDLK_F9), press(SDL_SCANCODE_F9, SDLK_F9, 0, 1)},
+     "louder louder quieter quieter"},
+    {"held_mute_and_screenshot_once",
+     {press(SDL_SCANCODE_F8, SDLK_F8), press(SDL_SCANCODE_F8, SDLK_F8, 0, 1),
+      press(SDL_SCANCODE_F12, SDLK_F12), press(SDL_SCANCODE_F12, SDLK_F12, 0, 1)},
+     "mute shot"},
+    // With Ctrl or Alt they are the program's, as the PC gave them.
+    {"ctrl_f8_alt_f12",
+     {press(SDL_SCANCODE_F8, SDLK_F8, ctrl), press(SDL_SCANCODE_F12, SDLK_F12, alt)},
+     "0/101 0/140"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyMapping, ::testing::ValuesIn(cases),

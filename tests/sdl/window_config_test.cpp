@@ -19,6 +19,7 @@ TEST(WindowConfig, WrittenIsReadBack) {
     c.x = -20;
     c.y = 40;
     c.fullscreen = true;
+    c.scale_mode = ScaleMode::fill;
     c.volume = 0;
     c.sound = false;
     c.pause_when_away = false;
@@ -28,6 +29,7 @@ TEST(WindowConfig, WrittenIsReadBack) {
     EXPECT_EQ(back.x, -20);
     EXPECT_EQ(back.y, 40);
     EXPECT_TRUE(back.fullscreen);
+    EXPECT_EQ(back.scale_mode, ScaleMode::fill);
     EXPECT_EQ(back.volume, 0);
     EXPECT_FALSE(back.sound);
     EXPECT_FALSE(back.pause_when_away);
@@ -49,6 +51,7 @@ TEST_P(DamagedConfig, GivesTheDefaultsWhereItIsDamaged) {
     EXPECT_EQ(c.height, defaults.height);
     EXPECT_EQ(c.x, std::nullopt);
     EXPECT_EQ(c.fullscreen, defaults.fullscreen);
+    EXPECT_EQ(c.scale_mode, defaults.scale_mode);
     EXPECT_EQ(c.pause_when_away, defaults.pause_when_away);
     EXPECT_EQ(c.volume, 70);
 }
@@ -60,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damaged{"not_numbers", "width=8e2\nheight=\nvolume=70\r\nx=--1\ny=2\n"},
                       Damaged{"bad_words", "fullscreen=1\npause-when-away=maybe\nvolume = 70\n"},
                       Damaged{"cut_short", "volume=70\nwidth=12"},
+                      Damaged{"bad_scale_mode", "scale-mode=Fill\nvolume=70\nscale-mode=\n"},
                       Damaged{"huge_number", "width=99999999999999\nheight=600\nvolume=70\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

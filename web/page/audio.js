@@ -12,6 +12,7 @@ const quietBeforeSleepMs = 3000;
 let audio = null;
 let lastActivityMs = 0;  // the last input or speaker change
 let quietTimer = null;
+let loudness = 1;  // the sound keys' share of the speaker's volume (host_keys.js)
 
 // The changes' times run on the program's clock, which stands still while the page is paused.
 function sendSpeaker(timeMs) {
@@ -70,8 +71,11 @@ function startAudio() {
     const node = new AudioWorkletNode(context, 'pelzak-speaker', {
       numberOfInputs: 0, outputChannelCount: [1], processorOptions: { synth, volume },
     });
-    node.connect(context.destination);
+    const gain = context.createGain();
+    gain.gain.value = loudness;
+    node.connect(gain).connect(context.destination);
     audio.node = node;
+    audio.gain = gain;
     state.audioNode = node;
     for (const change of audio.waiting) node.port.postMessage(change);
     audio.waiting = [];
@@ -80,6 +84,13 @@ function startAudio() {
     audio.waiting = [];
     state.audio = 'failed: ' + e;
   });
+}
+
+// The sound keys' loudness, 0 (silent) to 1 (the page's full volume), from now on.
+export function setLoudness(share) {
+  loudness = share;
+  state.loudness = share;
+  if (audio !== null && audio.gain) audio.gain.gain.value = share;
 }
 
 export function setUpAudio() {

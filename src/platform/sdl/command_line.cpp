@@ -71,6 +71,19 @@ const std::array options{
             c.scale = *n;
             return std::string();
         }},
+    Option{0,
+           "scale-mode",
+           "MODE",
+           {"whole: whole factors only (at first); fill: fill the window, smoothed",
+            "whole: tylko całkowite powiększenia (na początku); fill: wypełnij okno, gładko"},
+           [](CommandLine& c, const std::string& v, Language l) {
+               const std::optional<ScaleMode> mode = scale_mode_named(v);
+               if (!mode)
+                   return in(l, {"invalid scale mode '", "zły tryb skalowania '"}) + v +
+                          in(l, {"' (whole or fill)", "' (whole albo fill)"});
+               c.scale_mode = *mode;
+               return std::string();
+           }},
     Option{
         'd',
         "data-dir",
@@ -256,44 +269,52 @@ std::string help_text(Language language, const std::string& game_folder,
         left.resize(std::max<std::size_t>(left.size() + 2, 28), ' ');
         text += left + say(o.help) + "\n";
     }
-    text += "\n" +
-            say({"Game folder (settings file pelzak.ini, best score, replays):\n",
-                 "Folder gry (plik ustawień pelzak.ini, najlepszy wynik, powtórki):\n"}) +
-            "  " + game_folder + "\n" +
-            say({"Window settings (size, position, full screen, volume, sound, pause):\n",
-                 "Ustawienia okna (rozmiar, położenie, pełny ekran, głośność, dźwięk, pauza):\n"}) +
-            "  " + config_file + "\n\n" +
-            say({"Window keys:\n"
-                 "  Alt+Enter, F11        switch between window and full screen\n"
-                 "  Ctrl+Break, Ctrl+C    stop the program at once\n"
-                 "\n"
-                 "Game pad:\n"
-                 "  D-pad, left stick     the cursor keys (held, they repeat as keys do)\n"
-                 "  A, Start              Enter\n"
-                 "  B, Back               Esc\n"
-                 "  Y                     open or close the letter chooser for a name: there the\n"
-                 "                        D-pad moves, A types the letter, B is Backspace, Start\n"
-                 "                        is Enter and closes it\n"
-                 "\n"
-                 "Exit status: 0 normal end; 1 graphics error, no display or a game folder that\n"
-                 "cannot be used; 2 a bad command line; 3 the game is already running in this\n"
-                 "game folder; otherwise the number of the run-time error.\n",
-                 "Klawisze okna:\n"
-                 "  Alt+Enter, F11        przełącz między oknem a pełnym ekranem\n"
-                 "  Ctrl+Break, Ctrl+C    zatrzymaj program od razu\n"
-                 "\n"
-                 "Pad:\n"
-                 "  krzyżak, lewa gałka   klawisze strzałek (przytrzymane powtarzają się jak "
-                 "klawisze)\n"
-                 "  A, Start              Enter\n"
-                 "  B, Back               Esc\n"
-                 "  Y                     otwórz lub zamknij wybór liter do imienia: tam krzyżak\n"
-                 "                        przesuwa, A wpisuje literę, B to Backspace, Start to\n"
-                 "                        Enter i zamyka wybór\n"
-                 "\n"
-                 "Kod wyjścia: 0 zwykły koniec; 1 błąd grafiki, brak ekranu albo folder gry,\n"
-                 "którego nie można użyć; 2 zły wiersz poleceń; 3 gra już działa w tym folderze\n"
-                 "gry; inny: numer błędu wykonania.\n"});
+    text +=
+        "\n" +
+        say({"Game folder (settings file pelzak.ini, best score, replays):\n",
+             "Folder gry (plik ustawień pelzak.ini, najlepszy wynik, powtórki):\n"}) +
+        "  " + game_folder + "\n" +
+        say({"Window settings (size, position, full screen, scale mode, volume, sound, pause):\n",
+             "Ustawienia okna (rozmiar, położenie, pełny ekran, skala, głośność, dźwięk, "
+             "pauza):\n"}) +
+        "  " + config_file + "\n\n" +
+        say({"Window keys:\n"
+             "  Alt+Enter, F11        switch between window and full screen\n"
+             "  F8                    sound off and on\n"
+             "  F9, F10               sound quieter, louder\n"
+             "  F12                   save the picture (a PNG in Pictures/Pelzak)\n"
+             "  Ctrl+Break, Ctrl+C    stop the program at once\n"
+             "\n"
+             "Game pad:\n"
+             "  D-pad, left stick     the cursor keys (held, they repeat as keys do)\n"
+             "  A, Start              Enter\n"
+             "  B, Back               Esc\n"
+             "  Y                     open or close the letter chooser for a name: there the\n"
+             "                        D-pad moves, A types the letter, B is Backspace, Start\n"
+             "                        is Enter and closes it\n"
+             "\n"
+             "Exit status: 0 normal end; 1 graphics error, no display or a game folder that\n"
+             "cannot be used; 2 a bad command line; 3 the game is already running in this\n"
+             "game folder; otherwise the number of the run-time error.\n",
+             "Klawisze okna:\n"
+             "  Alt+Enter, F11        przełącz między oknem a pełnym ekranem\n"
+             "  F8                    wyłącz i włącz dźwięk\n"
+             "  F9, F10               dźwięk ciszej, głośniej\n"
+             "  F12                   zapisz obraz (PNG w Obrazy/Pelzak)\n"
+             "  Ctrl+Break, Ctrl+C    zatrzymaj program od razu\n"
+             "\n"
+             "Pad:\n"
+             "  krzyżak, lewa gałka   klawisze strzałek (przytrzymane powtarzają się jak "
+             "klawisze)\n"
+             "  A, Start              Enter\n"
+             "  B, Back               Esc\n"
+             "  Y                     otwórz lub zamknij wybór liter do imienia: tam krzyżak\n"
+             "                        przesuwa, A wpisuje literę, B to Backspace, Start to\n"
+             "                        Enter i zamyka wybór\n"
+             "\n"
+             "Kod wyjścia: 0 zwykły koniec; 1 błąd grafiki, brak ekranu albo folder gry,\n"
+             "którego nie można użyć; 2 zły wiersz poleceń; 3 gra już działa w tym folderze\n"
+             "gry; inny: numer błędu wykonania.\n"});
     return text;
 }
 

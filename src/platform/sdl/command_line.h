@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "platform/player_language.h"
+#include "platform/sdl/screen_layout.h"
 
 namespace pelzak::sdl {
 
 struct CommandLine {
     bool help = false;
     bool version = false;
-    std::optional<bool> fullscreen;  // --fullscreen / --window; unset: as remembered
-    int scale = 0;                   // 0: the remembered size, or the largest that fits
-    std::string data_dir;            // empty: the XDG game folder
+    std::optional<bool> fullscreen;       // --fullscreen / --window; unset: as remembered
+    int scale = 0;                        // 0: the remembered size, or the largest that fits
+    std::optional<ScaleMode> scale_mode;  // unset: as remembered
+    std::string data_dir;                 // empty: the XDG game folder
     bool no_sound = false;
     std::optional<int> volume;  // percent; unset: as remembered
     std::optional<bool> pause_when_away;

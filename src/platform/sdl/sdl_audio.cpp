@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include "platform/sdl/sdl_subsystems.h"
@@ -39,7 +40,7 @@ SdlAudio::SdlAudio(const SteadyClock& clock, AudioChoice choice)
     : clock_(clock),
       stream_(clock_, true),
       enabled_(choice.enabled),
-      volume_percent_(choice.volume_percent),
+      volume_percent_(choice.muted ? 0 : choice.volume_percent),
       close_after_silence_us_(choice.close_after_silence_us) {
     if (!enabled_) {
         no_device_.store(true);
@@ -155,6 +156,10 @@ void SdlAudio::set_away(bool away) {
         SDL_PauseAudioDevice(device, away ? 1 : 0);
 }
 
+void SdlAudio::set_volume(int volume_percent, bool muted) {
+    volume_percent_.store(muted ? 0 : std::clamp(volume_percent, 0, 100));
+}
+
 void SdlAudio::wait_until_open() {
     start();
     std::unique_lock lock(state_mutex_);
@@ -192,9 +197,9 @@ void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
     const int count = bytes / static_cast<int>(sizeof(std::int16_t));
     auto* samples = reinterpret_cast<std::int16_t*>(stream);
     audio.stream_.fill(samples, count);
-    if (audio.volume_percent_ < 100) {
+    if (const int volume = audio.volume_percent_.load(); volume < 100) {
         for (int i = 0; i < count; ++i)
-            samples[i] = static_cast<std::int16_t>(samples[i] * audio.volume_percent_ / 100);
+            samples[i] = static_cast<std::int16_t>(samples[i] * volume / 100);
     }
     if (!audio.quiet_noted_.load() && audio.stream_.quiet_for(audio.close_after_silence_us_) &&
         !audio.input_within(audio.close_after_silence_us_)) {

@@ -28,6 +28,7 @@ inline constexpr int audio_buffer_samples = 480;  // 10 ms
 struct AudioChoice {
     bool enabled = true;  // false: no sound device is opened, the speaker is silent
     int volume_percent = 100;
+    bool muted = false;  // the device plays silence until the sound is turned back on
     // Silence this long (no speaker change and no input) closes the device until the next input
     // or speaker change.
     std::int64_t close_after_silence_us = 3'000'000;
@@ -54,6 +55,8 @@ class SdlAudio {
     // While away the device stands still with the host's clock: nothing is played, and the
     // stream goes on from the same sample afterwards.
     void set_away(bool away);
+    // The loudness (0 to 100 percent) and the mute, from the next buffer the device asks for.
+    void set_volume(int volume_percent, bool muted);
 
   private:
     class Clock final : public SpeakerStream::Clock {
@@ -81,7 +84,7 @@ class SdlAudio {
     Clock clock_;
     SpeakerStream stream_;
     const bool enabled_;
-    const int volume_percent_;
+    std::atomic<int> volume_percent_;  // 0 while muted: what the callback scales by
     const std::int64_t close_after_silence_us_;
     std::atomic<bool> away_{false};
     std::atomic<SDL_AudioDeviceID> device_{0};

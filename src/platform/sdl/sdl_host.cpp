@@ -80,6 +80,7 @@ SdlHost::SdlHost(const HostOptions& options)
           SDL_PushEvent(&e);
       }),
       audio_(clock_, options.audio),
+      host_keys_(audio_, {options.audio.volume_percent, options.audio.muted}, player_language()),
       placement_(options.window),
       language_(player_language()) {}
 
@@ -138,6 +139,8 @@ bool SdlHost::pump() {
     }
     if (signals_.take_terminate()) closing_ = true;
     if (signals_.take_raise() && video_) video_->raise();
+    if (host_keys_.sign_ends(clock_.now_us()) && video_)
+        video_->set_title(window_title(away_, language_));
     if (video_) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
@@ -203,6 +206,10 @@ void SdlHost::handle(const SDL_Event& event) {
             // the pointer never does.
             if (!out.events.empty()) audio_.input_came();
             if (out.toggle_fullscreen) video_->toggle_fullscreen();
+            if (out.host_key != WindowKeyAction::to_program) {
+                const std::string sign = host_keys_.act(out.host_key, screen_, clock_.now_us());
+                if (!sign.empty() && !away_) video_->set_title(sign.c_str());
+            }
             break;
         }
         case SDL_MOUSEMOTION:
@@ -329,7 +336,9 @@ void SdlHost::poll(bool idle) {
     }
     if (++empty_polls_ < idle_polls_before_block) return;
     // The program only waits for input: nothing happens until some comes, however long.
-    block_until(std::min(present_due(clock_.now_us(), INT64_MAX), pads_.next_repeat_us()));
+    // A held pad's next repeat comes on time, and a sign in the title is taken down on time.
+    block_until(std::min({present_due(clock_.now_us(), INT64_MAX), pads_.next_repeat_us(),
+                          host_keys_.sign_end_us()}));
 }
 
 void SdlHost::block_until(std::int64_t time_us) {

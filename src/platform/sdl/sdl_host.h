@@ -10,6 +10,7 @@
 
 #include "platform/host_kit.h"
 #include "platform/player_language.h"
+#include "platform/sdl/host_keys.h"
 #include "platform/sdl/player_message.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -67,6 +68,8 @@ class SdlHost final : public HostKit {
     // Whether the player closed the window or the process was asked to end: nothing may then
     // wait for the player.
     bool close_requested() const { return close_requested_; }
+    // The loudness and the mute as the sound keys left them, for the next start.
+    SoundSetting sound_setting() const { return host_keys_.sound(); }
 
   private:
     // Starts the threads that watch the signals and open the sound device: once the first frame
@@ -99,6 +102,7 @@ class SdlHost final : public HostKit {
     std::unique_ptr<SdlVideo> video_;
     SdlKeyTranslator keys_;
     SdlGamepads pads_;
+    HostKeys host_keys_;  // F8, F9, F10, F12
 
     bool closing_ = false;
     bool close_requested_ = false;

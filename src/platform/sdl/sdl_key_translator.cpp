@@ -190,11 +190,26 @@ void SdlKeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
 
     // The window's own keys first: what the window takes, the program never sees.
     const bool enter = s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_RETURN2;
-    const RuleKey rule_key = s == SDL_SCANCODE_F11 ? RuleKey::f11
-                             : enter               ? RuleKey::enter
-                                                   : RuleKey::other;
+    const RuleKey rule_key = s == SDL_SCANCODE_F8    ? RuleKey::f8
+                             : s == SDL_SCANCODE_F9  ? RuleKey::f9
+                             : s == SDL_SCANCODE_F10 ? RuleKey::f10
+                             : s == SDL_SCANCODE_F11 ? RuleKey::f11
+                             : s == SDL_SCANCODE_F12 ? RuleKey::f12
+                             : enter                 ? RuleKey::enter
+                                                     : RuleKey::other;
     const RuleModifiers held{shift, ctrl, alt, altgr, (mod & KMOD_GUI) != 0};
-    switch (window_key_action(rule_key, held)) {
+    const WindowKeyAction action = window_key_action(rule_key, held);
+    switch (action) {
+        case WindowKeyAction::toggle_mute:
+        case WindowKeyAction::screenshot:
+            if (key.repeat == 0) out.host_key = action;
+            drop_next_text_ = true;
+            return;
+        case WindowKeyAction::volume_down:
+        case WindowKeyAction::volume_up:
+            out.host_key = action;
+            drop_next_text_ = true;
+            return;
         case WindowKeyAction::toggle_fullscreen:
             out.toggle_fullscreen = key.repeat == 0;  // held down, it switches once
             drop_next_text_ = true;

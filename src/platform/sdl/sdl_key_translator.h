@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/window_keys.h"
 
 namespace pelzak::sdl {
 
@@ -17,6 +18,9 @@ struct KeyOutput {
     std::vector<InputEvent> events;
     // F11 or Alt+Enter: the window's own key (window_keys.h), not the program's.
     bool toggle_fullscreen = false;
+    // F8, F9, F10 or F12: the sound's or the screenshot's key (window_keys.h), which the host
+    // acts on; to_program where none came. Held down, only the volume steps repeat.
+    WindowKeyAction host_key = WindowKeyAction::to_program;
 };
 
 class SdlKeyTranslator {

@@ -59,11 +59,14 @@ HostOptions host_options(const CommandLine& c, const WindowConfig& config) {
     o.window.x = config.x;
     o.window.y = config.y;
     o.window.fullscreen = c.fullscreen.value_or(config.fullscreen);
+    o.window.scale_mode = c.scale_mode.value_or(config.scale_mode);
     if (c.scale > 0) {
         o.window.width = pelzak::screen_width * c.scale;
         o.window.height = pelzak::screen_height * c.scale;
     }
-    o.audio.enabled = config.sound && !c.no_sound;
+    // sound=no starts muted: F8 turns it on again. --no-sound opens no device at all.
+    o.audio.enabled = !c.no_sound;
+    o.audio.muted = !config.sound;
     o.audio.volume_percent = c.volume.value_or(config.volume);
     o.pause_when_away = c.pause_when_away.value_or(config.pause_when_away);
     return o;
@@ -137,7 +140,8 @@ int main(int argc, char** argv) {
     }
 
     const WindowConfig config = read_window_config(config_file);
-    SdlHost host(host_options(c, config));
+    const HostOptions options = host_options(c, config);
+    SdlHost host(options);
     const pelzak::ReplayOutcome outcome =
         pelzak::run_with_replays(host, pelzak::program_main, files);
     if (!outcome.message.empty()) std::fprintf(stderr, "pelzak: %s\n", outcome.message.c_str());
@@ -152,6 +156,13 @@ int main(int argc, char** argv) {
         kept.x = placement.x;
         kept.y = placement.y;
         kept.fullscreen = placement.fullscreen;
+        kept.scale_mode = options.window.scale_mode;
+        // The sound as the keys left it; a --volume the keys did not change is not kept.
+        const SoundSetting sound = host.sound_setting();
+        if (sound != SoundSetting{options.audio.volume_percent, options.audio.muted}) {
+            kept.volume = sound.volume_percent;
+            kept.sound = !sound.muted;
+        }
         if (const std::string failed = write_window_config(config_file, kept); !failed.empty())
             std::fprintf(stderr, "pelzak: %s\n", window_config_not_kept(language, failed).c_str());
     }

@@ -40,6 +40,7 @@ bool SdlVideo::create(const WindowPlacement& start) {
     ignore_late_wakeup_errors();
     if (start_sdl_part(SDL_INIT_VIDEO) != 0) return false;
     subsystem_ = true;
+    scale_mode_ = start.scale_mode;
 
     // Every display's usable area, the first display's first.
     std::vector<Area> areas;
@@ -167,14 +168,27 @@ bool SdlVideo::take_surface(bool& whole) {
             shown_h = std::min(shown_h, static_cast<int>(h));
         }
     }
-    layout_ = fit_screen(shown_w, shown_h);
-    if (same && shadow_ == nullptr) return true;
     const SDL_PixelFormat& f = *surface->format;
+    layout_ = fit_screen(shown_w, shown_h, scale_mode_);
+    // Filtering needs 32-bit pixels on both sides; elsewhere the picture keeps whole factors.
+    if (layout_.filtered && f.BytesPerPixel != 4) layout_ = fit_screen(shown_w, shown_h);
+    if (same && shadow_ == nullptr && !layout_.filtered) return true;
     const ScreenLayout& l = layout_;
     const bool fits = l.frame.x + l.frame.w <= surface_w_ && l.frame.y + l.frame.h <= surface_h_;
     if (shadow_ != nullptr) {
         SDL_FreeSurface(shadow_);
         shadow_ = nullptr;
+    }
+    if (layout_.filtered) {
+        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, screen_width * l.scale, screen_height * l.scale,
+                                                 32, f.format);
+        if (shadow_ == nullptr) {
+            surface_ = nullptr;
+            return false;
+        }
+        surface_format_ = f.format;
+        compositor_.emplace(PixelFormat{f.Rshift, f.Gshift, f.Bshift, f.Amask});
+        return true;
     }
     if (f.BytesPerPixel == 4 && fits) {
         surface_format_ = f.format;
@@ -195,8 +209,10 @@ ArrowShown SdlVideo::present(const Screen& screen, PointerView pointer, bool sys
                              bool whole) {
     const bool surface = take_surface(whole);
     // The arrow's shape is made when it is first asked for: never before the first frame.
-    const ArrowShown shown =
-        arrow_shown(pointer, system_pointer && surface && cursor_.make(layout_.scale));
+    const ArrowShown shown = arrow_shown(
+        pointer, system_pointer && surface &&
+                     cursor_.make(layout_.filtered ? std::max(1, static_cast<int>(layout_.factor))
+                                                   : layout_.scale));
     if (!surface) return shown;
 
     if (whole) compositor_->forget();
@@ -219,6 +235,10 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
     if (shadow_ == nullptr) origin += l.frame.y * pitch + l.frame.x;
     compositor_->draw(screen, pointer, areas, FrameTarget{origin, pitch, s});
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (l.filtered) {
+        send_filtered(whole);
+        return;
+    }
 
     // A window smaller than the frame shows only its top left part: what lies beyond the surface
     // is not sent. SDL would clip such a rectangle to a negative size, which the X server
@@ -257,6 +277,28 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
     // On X11 SDL sends the rectangles and waits for the server's answer, which flushes them:
     // no flush of ours on top, whose read of the connection would cost each frame a system call.
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
+}
+
+void SdlVideo::send_filtered(bool whole) {
+    // The whole picture is filtered again for any change: a part filtered alone would blend
+    // differently at its edges.
+    SDL_Rect to{layout_.frame.x, layout_.frame.y, layout_.frame.w, layout_.frame.h};
+    SDL_SoftStretchLinear(shadow_, nullptr, surface_, &to);
+    if (whole) {
+        const Rect& f = layout_.frame;
+        const SDL_Rect borders[4] = {
+            {0, 0, surface_w_, f.y},
+            {0, f.y + f.h, surface_w_, surface_h_ - f.y - f.h},
+            {0, f.y, f.x, f.h},
+            {f.x + f.w, f.y, surface_w_ - f.x - f.w, f.h},
+        };
+        const Uint32 black = SDL_MapRGB(surface_->format, 0, 0, 0);
+        for (const SDL_Rect& b : borders) {
+            if (b.w > 0 && b.h > 0) SDL_FillRect(surface_, &b, black);
+        }
+        to = SDL_Rect{0, 0, surface_w_, surface_h_};
+    }
+    SDL_UpdateWindowSurfaceRects(window_, &to, 1);
 }
 
 bool SdlVideo::put_to_x(const SDL_Rect* rects, int count) const {
@@ -379,7 +421,8 @@ bool SdlVideo::surface_point(int window_x, int window_y, int& x, int& y) const {
     // The last whole frame's layout while the window is the size it was drawn for (it knows
     // where X really shows the frame); a window resized since maps as it will be drawn.
     const bool drawn_for = pixels_w == surface_w_ && pixels_h == surface_h_;
-    return (drawn_for ? layout_ : fit_screen(pixels_w, pixels_h)).surface_point(px, py, x, y);
+    return (drawn_for ? layout_ : fit_screen(pixels_w, pixels_h, scale_mode_))
+        .surface_point(px, py, x, y);
 }
 
 std::int64_t SdlVideo::refresh_us() const {

@@ -49,6 +49,7 @@ WindowConfig parse_window_config(const std::string& text) {
         if (key == "x") c.x = whole_number(value, -farthest_position, farthest_position);
         if (key == "y") c.y = whole_number(value, -farthest_position, farthest_position);
         if (key == "fullscreen") c.fullscreen = yes_no(value).value_or(c.fullscreen);
+        if (key == "scale-mode") c.scale_mode = scale_mode_named(value).value_or(c.scale_mode);
         if (key == "volume") c.volume = whole_number(value, 0, 100).value_or(c.volume);
         if (key == "sound") c.sound = yes_no(value).value_or(c.sound);
         if (key == "pause-when-away") c.pause_when_away = yes_no(value).value_or(c.pause_when_away);
@@ -69,6 +70,8 @@ std::string format_window_config(const WindowConfig& c) {
     if (c.width > 0 && c.height > 0) out << "width=" << c.width << "\nheight=" << c.height << "\n";
     if (c.x && c.y) out << "x=" << *c.x << "\ny=" << *c.y << "\n";
     out << "fullscreen=" << yes(c.fullscreen) << "\n";
+    out << "# How the picture fills the window: whole (whole factors only) or fill.\n";
+    out << "scale-mode=" << scale_mode_name(c.scale_mode) << "\n";
     out << "# Loudness of the speaker in percent, 0 to 100.\n";
     out << "volume=" << c.volume << "\n";
     out << "sound=" << yes(c.sound) << "\n";

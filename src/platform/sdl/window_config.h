@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/screen_layout.h"
+
 namespace pelzak::sdl {
 
 struct WindowConfig {
@@ -13,6 +15,7 @@ struct WindowConfig {
     std::optional<int> x;  // where the desktop lets a window be placed; unset: centred
     std::optional<int> y;
     bool fullscreen = false;
+    ScaleMode scale_mode = ScaleMode::whole;
     int volume = 40;  // percent: a full-scale square wave is loud in headphones
     bool sound = true;
     bool pause_when_away = true;

@@ -27,6 +27,13 @@ int pelzak_web_store_write(const char* name, const char* bytes, int size);
 // Switches the page between full screen and its window (from a key event's handler).
 void pelzak_web_fullscreen();
 
+// The page's own sound or screenshot key (platform/window_keys.h's WindowKeyAction, as a
+// number), from a key event's handler.
+void pelzak_web_host_key(int action);
+// The screenshot key: the 640 × 480 RGBA picture, without the pointer, for the page to offer as
+// a PNG download.
+void pelzak_web_screenshot(const std::uint8_t* rgba);
+
 // What a close would keep has been kept (the page asked for it: pelzak_page_keep).
 void pelzak_web_kept();
 

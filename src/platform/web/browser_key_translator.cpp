@@ -136,9 +136,13 @@ bool is_alt_graph(const BrowserKey& key) {
     return key.key == "AltGraph" || key.code == "AltRight";
 }
 
-// The keys the window's rule looks at: F11, and the main Enter (not the keypad's).
+// The keys the window's rule looks at: F8 to F12, and the main Enter (not the keypad's).
 RuleKey rule_key(const BrowserKey& key) {
+    if (key.key == "F8") return RuleKey::f8;
+    if (key.key == "F9") return RuleKey::f9;
+    if (key.key == "F10") return RuleKey::f10;
     if (key.key == "F11") return RuleKey::f11;
+    if (key.key == "F12") return RuleKey::f12;
     if (key.key == "Enter" && key.code != "NumpadEnter") return RuleKey::enter;
     return RuleKey::other;
 }
@@ -168,7 +172,19 @@ KeyOutcome BrowserKeyTranslator::key_down(const BrowserKey& key) {
                              .alt = key.alt && !alt_graph_key,
                              .altgr = alt_graph_key,
                              .logo = key.meta};
-    switch (window_key_action(rule_key(key), held)) {
+    const WindowKeyAction action = window_key_action(rule_key(key), held);
+    switch (action) {
+        case WindowKeyAction::toggle_mute:
+        case WindowKeyAction::screenshot:
+        case WindowKeyAction::volume_down:
+        case WindowKeyAction::volume_up: {
+            KeyOutcome out;
+            out.taken = true;  // F12 would open the browser's tools
+            const bool steps =
+                action == WindowKeyAction::volume_down || action == WindowKeyAction::volume_up;
+            if (steps || !key.repeat) out.host_key = action;
+            return out;
+        }
         case WindowKeyAction::toggle_fullscreen: {
             KeyOutcome out;
             out.taken = true;

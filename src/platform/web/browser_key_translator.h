@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/window_keys.h"
 
 namespace pelzak::web {
 
@@ -25,6 +26,9 @@ struct KeyOutcome {
     std::optional<InputEvent> event;  // what the PC queues, if anything
     bool taken = false;               // the browser must not act on the key itself
     bool toggle_fullscreen = false;   // the page switches full screen (the window's own key)
+    // F8, F9, F10 or F12: the page's sound or screenshot key; to_program where none came.
+    // Held down, only the volume steps repeat.
+    WindowKeyAction host_key = WindowKeyAction::to_program;
 };
 
 class BrowserKeyTranslator {

@@ -9,6 +9,7 @@
 
 #include "platform/cp852.h"
 #include "platform/dos_file.h"
+#include "platform/frame_compositor.h"
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
 #include "platform/process.h"
@@ -204,8 +205,23 @@ void WebHost::push(const InputEvent& event) {
 bool WebHost::on_key_down(const BrowserKey& key) {
     const KeyOutcome out = keys_.key_down(key);
     if (out.toggle_fullscreen) pelzak_web_fullscreen();
+    if (out.host_key == WindowKeyAction::screenshot) {
+        screenshot();
+    } else if (out.host_key != WindowKeyAction::to_program) {
+        pelzak_web_host_key(static_cast<int>(out.host_key));
+    }
     if (out.event) push(*out.event);
     return out.taken;
+}
+
+void WebHost::screenshot() {
+    if (screen_ == nullptr || !screen_->graphics_on) return;
+    // The picture without the pointer, as the window's screenshot key saves it.
+    std::vector<std::uint32_t> rgba(static_cast<std::size_t>(screen_width) * screen_height);
+    const FrameCompositor compositor(rgba_in_memory());
+    compositor.draw_area(*screen_, PointerView{}, PixelRect{0, 0, screen_width, screen_height},
+                         FrameTarget{rgba.data(), screen_width, 1});
+    pelzak_web_screenshot(reinterpret_cast<const std::uint8_t*>(rgba.data()));
 }
 
 void WebHost::on_pointer(double css_x, double css_y, bool inside) {

@@ -84,6 +84,8 @@ class WebHost final : public HostKit {
 
   private:
     void push(const InputEvent& event);
+    // Hands the picture to the page as its screenshot key's download.
+    void screenshot();
     // Hands control to the browser: the picture first, then up to ms milliseconds of rest.
     void yield_to_browser(int ms, bool wake_on_input);
     void present();
