@@ -108,6 +108,16 @@ void SdlVideo::put_client_at(int want_x, int want_y) {
     // area lands lower and to the right by the frame's edges: the window is moved back by what
     // the frame added, as often as the manager moves it on (a few times at most).
     auto* display = static_cast<Display*>(x_display_);
+    // Under a manager the window shows only once the manager has framed and placed it; until
+    // then its place is the one asked for, whatever the manager then makes of it.
+    for (int wait = 0; wait < 250; ++wait) {
+        XWindowAttributes attributes;
+        XSync(display, False);
+        if (XGetWindowAttributes(display, x_window_, &attributes) == 0 ||
+            attributes.map_state == IsViewable)
+            break;
+        SDL_Delay(2);
+    }
     int ask_x = want_x;
     int ask_y = want_y;
     for (int attempt = 0; attempt < 3; ++attempt) {
