@@ -129,6 +129,9 @@ void SdlHost::text_out(std::string_view bytes) {
 }
 
 bool SdlHost::pump() {
+    // The first picture goes out before the window's first events are read: handling them (its
+    // mapping, the focus, the keyboard's state) asks the X server a dozen questions in turn.
+    if (frames_presented_ == 0) present_if_due(clock_.now_us(), INT64_MAX);
     const std::size_t before = input_.size();
     if (signals_.take_interrupt()) {
         input_.push_ctrl_break();
