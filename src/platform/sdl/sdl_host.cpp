@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
@@ -123,6 +124,7 @@ void SdlHost::close_display() {
 }
 
 void SdlHost::text_out(std::string_view bytes) {
+    settle_start();
     HostKit::text_out(bytes);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
@@ -140,6 +142,7 @@ bool SdlHost::pump() {
     if (signals_.take_terminate()) closing_ = true;
     if (signals_.take_raise() && video_) video_->raise();
     if (video_) {
+        settle_start();  // before the program can be given any input
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
@@ -174,7 +177,15 @@ void SdlHost::set_away(bool focus_lost, bool minimized) {
     }
 }
 
+void SdlHost::settle_start() {
+    if (!options_.after_first_frame) return;
+    const std::function<void()> settle = std::move(options_.after_first_frame);
+    options_.after_first_frame = nullptr;
+    settle();
+}
+
 void SdlHost::start_watchers() {
+    settle_start();
     signals_.start();
     audio_.start();
 }
