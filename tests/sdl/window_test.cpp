@@ -513,6 +513,28 @@ std::string message_box(VirtualDisplay& x, const std::string& title) {
     return "";
 }
 
+// A second copy in the same folder may show its window, but finds the folder's lock taken before
+// it is given any input: it closes its window, says so in a box, and ends keeping nothing (no
+// replay of its run), while the first copy plays on.
+TEST_F(Window, SecondCopyInTheFolderEndsWithoutKeepingAnything) {
+    start(default_settings);
+    const sim::SimRun menu = simulate(default_settings, "").run;
+    expect_screen(menu);
+    GameProcess second(PELZAK_BINARY, dir_->path(), x_->name(), {});
+    const std::string box = message_box(*x_, "Pelzak: error");
+    ASSERT_FALSE(box.empty()) << "no message box; the second copy said: " << second.errors();
+    EXPECT_NE(second.errors().find("The game is already running in this game folder"),
+              std::string::npos)
+        << second.errors();
+    ASSERT_EQ(x_->run("xdotool windowfocus --sync " + box + " key Return"), 0);
+    EXPECT_EQ(second.wait_exit(10'000), 3);
+    EXPECT_FALSE(dir_->exists("replays/last.pzr"));
+    EXPECT_EQ(game_->wait_exit(0), std::nullopt) << "the first copy ended";
+    // The box took the keyboard: the first window stood still until it has it back.
+    ASSERT_EQ(x_->run("xdotool windowfocus --sync " + window_), 0);
+    expect_screen(menu);
+}
+
 TEST_F(Window, RunTimeErrorIsShownInAMessageBox) {
     GameDir dir;
     std::filesystem::create_directory(dir.path() + "/pelzak.ini");  // not a file: error 005

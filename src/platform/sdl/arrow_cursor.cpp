@@ -57,7 +57,8 @@ bool ArrowCursor::make(int scale) {
 
 void ArrowCursor::show(bool shown) {
     if (shown && cursor_ == nullptr) shown = false;
-    if (shown == shown_) return;
+    if (shown == shown_ && decided_) return;
+    decided_ = true;
     if (shown) SDL_SetCursor(cursor_);
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     shown_ = shown;
@@ -67,6 +68,7 @@ void ArrowCursor::free() {
     if (cursor_ == nullptr) return;
     if (shown_) SDL_ShowCursor(SDL_DISABLE);
     shown_ = false;
+    decided_ = false;
     SDL_FreeCursor(cursor_);
     cursor_ = nullptr;
     scale_ = 0;

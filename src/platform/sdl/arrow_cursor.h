@@ -26,6 +26,8 @@ class ArrowCursor {
     // needed and again only when the factor changed; false where the window system takes no
     // such pointer.
     bool make(int scale);
+    // Whether make gave one for this factor.
+    bool made_for(int scale) const { return scale == scale_ && cursor_ != nullptr; }
     // Whether make may give one: false once the window system took none.
     bool usable() const { return scale_ == 0 || cursor_ != nullptr; }
     // The arrow as the window's pointer, or no pointer over the window at all, where that changed.
@@ -35,8 +37,10 @@ class ArrowCursor {
 
   private:
     SDL_Cursor* cursor_ = nullptr;
-    int scale_ = 0;       // the factor last made for, 0 while none was asked for
-    bool shown_ = false;  // the window starts with the system's pointer hidden
+    int scale_ = 0;  // the factor last made for, 0 while none was asked for
+    bool shown_ = false;
+    // The window starts with the system's own pointer, until the first show says what it shows.
+    bool decided_ = false;
 };
 
 }  // namespace pelzak::sdl

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/idle_policy.h"
 #include "platform/local_clock.h"
@@ -126,12 +127,16 @@ void SdlHost::close_display() {
 }
 
 void SdlHost::text_out(std::string_view bytes) {
+    settle_start();
     HostKit::text_out(bytes);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
 }
 
 bool SdlHost::pump() {
+    // The first picture goes out before the window's first events are read: handling them (its
+    // mapping, the focus, the keyboard's state) asks the X server a dozen questions in turn.
+    if (frames_presented_ == 0) present_if_due(clock_.now_us(), INT64_MAX);
     const std::size_t before = input_.size();
     if (signals_.take_interrupt()) {
         input_.push_ctrl_break();
@@ -142,6 +147,7 @@ bool SdlHost::pump() {
     if (host_keys_.sign_ends(clock_.now_us()) && video_)
         video_->set_title(window_title(away_, language_));
     if (video_) {
+        settle_start();  // before the program can be given any input
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
@@ -177,7 +183,15 @@ void SdlHost::set_away(bool focus_lost, bool minimized) {
     }
 }
 
+void SdlHost::settle_start() {
+    if (!options_.after_first_frame) return;
+    const std::function<void()> settle = std::move(options_.after_first_frame);
+    options_.after_first_frame = nullptr;
+    settle();
+}
+
 void SdlHost::start_watchers() {
+    settle_start();
     signals_.start();
     audio_.start();
     pads_.start();

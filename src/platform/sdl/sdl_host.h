@@ -5,6 +5,7 @@
 #include <SDL_events.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,10 @@ struct HostOptions {
     AudioChoice audio;
     // While the window is unfocused or minimized the program's clock stands still.
     bool pause_when_away = true;
+    // What the start does not need for its first picture (the game folder's lock): run once,
+    // after the first frame and before the first event is handled, the first wait, the first
+    // text or a failed window, whichever comes first.
+    std::function<void()> after_first_frame;
 };
 
 class SdlHost final : public HostKit {
@@ -76,6 +81,8 @@ class SdlHost final : public HostKit {
     // is shown, or before the program first waits; until then the window's start has the
     // process to itself.
     void start_watchers();
+    // Runs after_first_frame, the first time only.
+    void settle_start();
     bool pump();
     // Blocks until an event, a signal or time_us (INT64_MAX: no end) and handles what came.
     void block_until(std::int64_t time_us);

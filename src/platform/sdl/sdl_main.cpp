@@ -126,22 +126,29 @@ int main(int argc, char** argv) {
         return exit_no_game_folder;
     }
     // A replay plays on a copy of the folder and saves nothing here: it may run beside a game.
+    // The lock is taken once the first picture is out, before the program is given any input
+    // (and so before it can save anything); a copy that finds it taken ends there.
     std::optional<GameLock> lock;
-    if (files.replay.empty()) lock.emplace(".");
-    if (lock && lock->state() == GameLock::State::taken) {
+    SdlHost* running = nullptr;
+    auto take_lock = [&] {
+        lock.emplace(".");
+        if (lock->state() == GameLock::State::held) return;
+        const bool taken = lock->state() == GameLock::State::taken;
         // The first copy's window comes to the front, where the desktop lets it.
-        if (const pid_t holder = lock->holder(); holder != 0) kill(holder, SIGUSR1);
-        tell_player(already_running_message(language, folder), display_named());
-        return exit_already_running;
-    }
-    if (lock && lock->state() == GameLock::State::failed) {
-        tell_player(lock_message(language, folder, lock->problem()), display_named());
-        return exit_no_game_folder;
-    }
+        if (const pid_t holder = taken ? lock->holder() : 0; holder != 0) kill(holder, SIGUSR1);
+        if (running != nullptr) running->close_display();
+        tell_player(taken ? already_running_message(language, folder)
+                          : lock_message(language, folder, lock->problem()),
+                    display_named());
+        // Nothing of this run is kept: no replay, no window's place.
+        std::exit(taken ? exit_already_running : exit_no_game_folder);
+    };
 
     const WindowConfig config = read_window_config(config_file);
-    const HostOptions options = host_options(c, config);
+    HostOptions options = host_options(c, config);
+    if (files.replay.empty()) options.after_first_frame = take_lock;
     SdlHost host(options);
+    running = &host;
     const pelzak::ReplayOutcome outcome =
         pelzak::run_with_replays(host, pelzak::program_main, files);
     if (!outcome.message.empty()) std::fprintf(stderr, "pelzak: %s\n", outcome.message.c_str());

@@ -89,10 +89,10 @@ bool SdlVideo::create(const WindowPlacement& start) {
         if (at.x && at.y && !start.fullscreen) put_client_at(*at.x, *at.y);
     }
 
-    // The driver's arrow takes the system pointer's place over the window.
-    SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    // Nothing is drawn yet: the first frame is the program's first picture, pointer and all.
+    // Nothing is drawn yet: the first frame is the program's first picture, pointer and all. The
+    // system pointer is hidden (or given the arrow's shape) only once that frame is sent: either
+    // change has Xlib look through the cursor themes on disk first.
     return true;
 }
 
@@ -218,16 +218,19 @@ bool SdlVideo::take_surface(bool& whole) {
 ArrowShown SdlVideo::present(const Screen& screen, PointerView pointer, bool system_pointer,
                              bool whole) {
     const bool surface = take_surface(whole);
-    // The arrow's shape is made when it is first asked for: never before the first frame.
-    const ArrowShown shown = arrow_shown(
-        pointer, system_pointer && surface &&
-                     cursor_.make(layout_.filtered ? std::max(1, static_cast<int>(layout_.factor))
-                                                   : layout_.scale));
+    // The arrow's shape is made after a frame that wanted it is sent, so that the first picture
+    // waits for no cursor: until then that frame draws the arrow itself, and the next one hands
+    // it to the system's pointer. A filled picture's arrow has the whole factor below its scale.
+    const int arrow_scale =
+        layout_.filtered ? std::max(1, static_cast<int>(layout_.factor)) : layout_.scale;
+    const ArrowShown shown =
+        arrow_shown(pointer, system_pointer && surface && cursor_.made_for(arrow_scale));
     if (!surface) return shown;
 
     if (whole) compositor_->forget();
     const ChangedRects areas = compositor_->changes(screen, shown.drawn);
     if (!areas.empty()) send(screen, shown.drawn, areas, whole);
+    if (system_pointer && !shown.system_pointer) cursor_.make(arrow_scale);
     // After the frame that took the drawn arrow away, or before the one that draws it: for a
     // moment the arrow may be missing, never shown twice.
     cursor_.show(shown.system_pointer);
