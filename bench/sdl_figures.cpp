@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/run.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/window/sdl_host.h"
+#include "pc/platform.h"
+#include "runs/run.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/main_screen.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_file.h"
-#include "platform/process.h"
+#include "pc/dos_file.h"
+#include "pc/process.h"
 #include "settings/decimal_text.h"
 #include "settings/io_sites.h"
 #include "settings/text_reader.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_audio.h"
+#include "hosts/window/sdl_audio.h"
 #include "support/game_dir.h"
 
 namespace pelzak::sdl {

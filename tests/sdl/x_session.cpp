@@ -19,7 +19,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/pointer_arrow.h"
+#include "host_kit/pointer_arrow.h"
 
 namespace pelzak::test {
 

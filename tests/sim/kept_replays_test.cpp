@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/replay_run.h"
-#include "platform/sim/script.h"
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/script.h"
+#include "hosts/sim/sim_host.h"
+#include "runs/replay_run.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
 

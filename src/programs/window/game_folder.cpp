@@ -1,0 +1,104 @@
+#include "programs/window/game_folder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "os/dos_names.h"
+#include "os/temporary_files.h"
+#include "os/whole_file.h"
+#include "programs/window/default_files.h"
+
+namespace pelzak::sdl {
+
+namespace {
+
+bool absolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+std::string home_folder(GetEnv get_env) {
+    const char* home = get_env("HOME");
+    if (absolute(home)) return home;
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && absolute(user->pw_dir) ? user->pw_dir : "/";
+}
+
+// The base directory rules: a value that is not an absolute path is ignored.
+std::string xdg_base(GetEnv get_env, const char* variable, const char* below_home) {
+    const char* value = get_env(variable);
+    if (absolute(value)) return value;
+    std::string home = home_folder(get_env);
+    if (home.back() != '/') home += '/';
+    return home + below_home;
+}
+
+std::string describe(const std::string& what, const std::string& path) {
+    return what + " '" + path + "': " + std::strerror(errno);
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string xdg_game_folder(GetEnv get_env) {
+    return xdg_base(get_env, "XDG_DATA_HOME", ".local/share") + "/pelzak";
+}
+
+std::string xdg_config_folder(GetEnv get_env) {
+    return xdg_base(get_env, "XDG_CONFIG_HOME", ".config") + "/pelzak";
+}
+
+std::string make_folders(const std::string& folder) {
+    for (std::size_t at = 1; at <= folder.size(); ++at) {
+        if (at < folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0755) == 0 || errno == EEXIST) continue;
+        return describe("cannot create directory", part);
+    }
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) return describe("cannot create directory", folder);
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return describe("cannot create directory", folder);
+    }
+    return {};
+}
+
+std::string prepare_game_folder(const std::string& folder) {
+    if (std::string error = make_folders(folder); !error.empty()) return error;
+
+    // What writers killed part of the way through left behind.
+    for (const char* name : {"replays/last.pzr", "replays/best.pzr"})
+        remove_abandoned_temporaries(folder + "/" + name);
+
+    // The driver file belongs to the program: a newer build's replaces the old one, under the
+    // name the folder already holds it by. Only as much is read as the program's own file holds:
+    // anything else (larger, a folder, a pipe, a device) is not it.
+    const std::string driver = folder + "/" + existing_name(folder, "EGAVGA.BGI");
+    remove_abandoned_temporaries(driver);
+    if (read_small_file(driver, default_driver_file.size()) != default_driver_file) {
+        if (std::string error = replace_file(driver, default_driver_file); !error.empty())
+            return error;
+    }
+
+    // The settings file belongs to the player: written once, complete or not at all, and never
+    // beside one that is there in another case (PELZAK.INI from a DOS disk).
+    const std::string settings = folder + "/" + existing_name(folder, "pelzak.ini");
+    if (exists(settings)) return {};
+    const std::string temporary = write_temporary(settings, std::string(default_settings_file));
+    if (temporary.empty()) return describe("cannot write", settings);
+    // link, not rename: a settings file that appeared meanwhile stays.
+    const bool placed = link(temporary.c_str(), settings.c_str()) == 0 || errno == EEXIST;
+    const std::string error = placed ? std::string() : describe("cannot write", settings);
+    unlink(temporary.c_str());
+    return error;
+}
+
+}  // namespace pelzak::sdl
