@@ -24,18 +24,10 @@ namespace {
 
 constexpr int exit_bad_replay = 125;
 
-// The best result's two lines (name and score) of a settings file's bytes.
-std::string best_result(const std::optional<std::string>& settings) {
-    if (!settings) return {};
-    std::string_view rest = *settings;
-    for (int line = 0; line < 7; ++line) {
-        const std::size_t end = rest.find('\n');
-        if (end == std::string_view::npos) return {};
-        rest.remove_prefix(end + 1);
-    }
-    const std::size_t first = rest.find('\n');
-    const std::size_t second = first == std::string_view::npos ? first : rest.find('\n', first + 1);
-    return std::string(rest.substr(0, second));
+// The best result of a settings file's bytes, by the program's own reading; none without one.
+std::string best_result(const ReplayFiles& files, const std::optional<std::string>& settings) {
+    if (files.best_result == nullptr || !settings) return {};
+    return files.best_result(*settings);
 }
 
 void append_message(std::string& to, const std::string& line) {
@@ -240,7 +232,7 @@ ReplayOutcome run_with_replays(Host& host, ProgramEntry entry, const ReplayFiles
     if (!files.keep_folder.empty()) {
         std::filesystem::create_directories(files.keep_folder, error);
         keep(files.keep_folder + "/last.pzr");
-        if (best_result(read_settings_bytes()) != best_result(record.settings)) {
+        if (best_result(files, read_settings_bytes()) != best_result(files, record.settings)) {
             keep(files.keep_folder + "/best.pzr");
         }
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host_kit/host.h"
 #include "runs/replay_file.h"
@@ -17,6 +18,9 @@ struct ReplayFiles {
     // A folder that keeps "last.pzr" (every run) and "best.pzr" (a run that stored a new best
     // score); made when missing. Empty: none.
     std::string keep_folder;
+    // The best result's text in a settings file's bytes (the program's settings know where it
+    // is): a run whose settings file leaves with another one than it came with is a new best.
+    std::string (*best_result)(std::string_view settings_bytes) = nullptr;
     std::string replay;  // run on this replay's input instead of the host's; empty: none
     // With replay: the host's close or Esc ends the playback (a player watching it).
     bool player_may_stop = false;

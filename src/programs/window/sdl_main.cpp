@@ -22,6 +22,7 @@
 #include "programs/window/player_message.h"
 #include "programs/window/window_config.h"
 #include "runs/replay_run.h"
+#include "settings/settings_file.h"
 #include "shell/program.h"
 
 namespace {
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     files.record = from_start_folder(c.record);
     files.replay = from_start_folder(c.replay);
     files.keep_folder = "replays";
+    files.best_result = pelzak::best_result_lines;
     if (!files.replay.empty()) {
         // A replay is watched, not played: the player's own files stay as they are.
         files.keep_folder.clear();
