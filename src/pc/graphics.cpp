@@ -11,6 +11,7 @@
 #include "pc/font_8x8.h"
 #include "pc/mouse.h"
 #include "pc/own/machine_core.h"
+#include "pc/own/module_side.h"
 #include "pc/own/repeated_drawing.h"
 #include "pc/own/trace.h"
 #include "pc/process.h"

@@ -29,9 +29,7 @@ void rectangle(int x1, int y1, int x2, int y2);
 void outtextxy(int x, int y, std::string_view text);  // text: code page 852 bytes
 void settextstyle(int font, int direction, int size);
 
-// The platform's side, never called by the program: out of graphics mode with the library's
-// defaults as a run starts, and what the next drawing call draws with.
-void reset_graphics();
+// The platform's side, never called by the program: what the next drawing call draws with.
 std::uint8_t drawing_colour();
 int text_size();
 

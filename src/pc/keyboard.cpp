@@ -3,6 +3,7 @@
 #include <array>
 
 #include "pc/own/machine_core.h"
+#include "pc/own/module_side.h"
 #include "pc/own/poll_site.h"
 #include "pc/own/repeated_drawing.h"
 #include "pc/own/trace.h"
@@ -36,15 +37,17 @@ void enqueue_key(std::uint8_t code, std::uint8_t scan) {
     ++k.count;
 }
 
+// The keys and Ctrl-Breaks that the host's input brings.
+void keyboard_input(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::key) enqueue_key(event.code, event.scan);
+    if (event.kind == InputEvent::Kind::ctrl_break) keyboard.break_noted = true;
+}
+
 }  // namespace
 
 void reset_keyboard() {
     keyboard = KeyboardState{};
-}
-
-void keyboard_input(const InputEvent& event) {
-    if (event.kind == InputEvent::Kind::key) enqueue_key(event.code, event.scan);
-    if (event.kind == InputEvent::Kind::ctrl_break) keyboard.break_noted = true;
+    core().receivers.keys = keyboard_input;
 }
 
 bool key_pressed() {

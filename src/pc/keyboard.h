@@ -30,9 +30,4 @@ bool key_pressed();
 // its scan code. After a Ctrl-Break it empties the queue, writes "^C" and ends the program (255).
 std::uint8_t read_key();
 
-// The platform's side, never called by the program: an empty queue as a run starts, and the
-// keys and Ctrl-Breaks that the host's input brings.
-void reset_keyboard();
-void keyboard_input(const InputEvent& event);
-
 }  // namespace pelzak

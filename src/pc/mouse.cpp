@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "pc/own/machine_core.h"
+#include "pc/own/module_side.h"
 #include "pc/own/trace.h"
 #include "pc/process.h"
 #include "pc/video_mode.h"
@@ -55,12 +56,7 @@ void set_range(int& low, int& high, std::uint16_t min, std::uint16_t max) {
     clamp_position();
 }
 
-}  // namespace
-
-void reset_mouse_driver() {
-    driver = MouseDriver{};
-}
-
+// The pointer's moves and buttons that the host's input brings.
 void mouse_input(const InputEvent& event) {
     if (!driver.installed) return;
     if (event.kind == InputEvent::Kind::pointer) {
@@ -70,6 +66,13 @@ void mouse_input(const InputEvent& event) {
         clamp_position();
     }
     if (event.kind == InputEvent::Kind::buttons) driver.buttons = event.buttons;
+}
+
+}  // namespace
+
+void reset_mouse_driver() {
+    driver = MouseDriver{};
+    core().receivers.pointer = mouse_input;
 }
 
 void update_pointer() {

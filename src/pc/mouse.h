@@ -28,12 +28,6 @@ void mouse_set_position(std::uint16_t x, std::uint16_t y);
 void mouse_set_x_range(std::uint16_t min, std::uint16_t max);
 void mouse_set_y_range(std::uint16_t min, std::uint16_t max);
 
-// The platform's side, never called by the program: no driver as a run starts (mouse_reset
-// installs it), the pointer's moves and buttons that the host's input brings, and the pointer
-// fields of the screen brought up to date with the driver and the graphics mode.
-void reset_mouse_driver();
-void mouse_input(const InputEvent& event);
-void update_pointer();
 // The visibility counter: 0 while the pointer is drawn, below 0 after more hides than shows.
 int pointer_counter();
 

@@ -33,6 +33,7 @@ void run_exit_actions() {
 
 void reset_exit_actions() {
     exit_actions.clear();
+    core().receivers.close = [](const InputEvent&) { request_close(); };
 }
 
 CloseGuard::CloseGuard(std::function<void()> action)

@@ -1,6 +1,7 @@
 #include "pc/random.h"
 
 #include "pc/own/machine_core.h"
+#include "pc/own/module_side.h"
 #include "pc/own/trace.h"
 
 namespace pelzak {

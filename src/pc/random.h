@@ -10,7 +10,4 @@ std::uint16_t random_below(std::uint16_t n);
 // seed := the time of day (hour, minute in the low half; second, hundredths in the high half).
 void reseed_random();
 
-// The seed as a run starts: 0. The platform's side, never called by the program.
-void reset_random();
-
 }  // namespace pelzak

@@ -1,5 +1,7 @@
 #include "pc/video_mode.h"
 
+#include "pc/own/module_side.h"
+
 namespace pelzak {
 
 namespace {

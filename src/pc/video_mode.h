@@ -11,8 +11,7 @@ inline constexpr std::uint8_t video_mode_vga_hi = 0x12;  // 640 × 480, 16 colou
 std::uint8_t bios_video_mode();
 
 // The platform's side, never called by the program: graphics sets the mode as it enters and
-// leaves graphics mode; a run starts in text mode.
+// leaves graphics mode.
 void set_bios_video_mode(std::uint8_t mode);
-void reset_video_mode();
 
 }  // namespace pelzak

@@ -6,6 +6,7 @@
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 #include "pc/own/machine_core.h"
+#include "pc/own/module_side.h"
 #include "pc/own/repeated_drawing.h"
 #include "pc/own/trace.h"
 #include "pc/process_end.h"

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "pc/keyboard.h"
-#include "pc/mouse.h"
 #include "pc/own/poll_site.h"
 #include "pc/own/repeated_drawing.h"
-#include "pc/process.h"
 
 namespace pelzak {
 
@@ -20,19 +17,23 @@ void reset_core(Host& h) {
 
 namespace {
 
-void route(const InputEvent& e) {
-    switch (e.kind) {
+InputReceiver receiver_for(const InputReceivers& to, InputEvent::Kind kind) {
+    switch (kind) {
         case InputEvent::Kind::key:
         case InputEvent::Kind::ctrl_break:
-            keyboard_input(e);
-            break;
+            return to.keys;
         case InputEvent::Kind::pointer:
         case InputEvent::Kind::buttons:
-            mouse_input(e);
-            break;
+            return to.pointer;
         case InputEvent::Kind::close:
-            request_close();
+            return to.close;
     }
+    return nullptr;
+}
+
+void route(const InputEvent& e) {
+    const InputReceiver receiver = receiver_for(core().receivers, e.kind);
+    if (receiver != nullptr) receiver(e);
 }
 
 }  // namespace

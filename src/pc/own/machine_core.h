@@ -13,10 +13,20 @@
 
 namespace pelzak {
 
+// Where the core hands each kind of input: a module registers its receiver as it resets, so that
+// the core names none of them. Input that no module takes goes nowhere.
+using InputReceiver = void (*)(const InputEvent& event);
+struct InputReceivers {
+    InputReceiver keys = nullptr;     // keys and Ctrl-Break: the keyboard
+    InputReceiver pointer = nullptr;  // the pointer's moves and buttons: the mouse driver
+    InputReceiver close = nullptr;    // a close: the process
+};
+
 struct MachineCore {
     Host* host = nullptr;
     Screen screen;
     InputHandover input;
+    InputReceivers receivers;
     bool busy = false;                  // a call other than a poll came since the last poll
     std::vector<int> polls_since_work;  // the polls made since the last other call or input
 };
@@ -50,8 +60,7 @@ inline constexpr int poll_mouse_buttons(std::uint8_t mask) {
 // poll that a whole round went by without (see InputHandover) goes to it.
 void poll_host(int which, bool take_input = true);
 // Takes the input that the host gathered and hands over what the program may have now, each
-// event to the module that it concerns: keys and Ctrl-Break to the keyboard, the pointer and
-// its buttons to the mouse driver, a close to the process; true when any was handed over.
+// event to the receiver registered for its kind; true when any was handed over.
 bool drain_input();
 
 }  // namespace pelzak
