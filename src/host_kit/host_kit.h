@@ -9,6 +9,7 @@
 
 #include "host_kit/host.h"
 #include "host_kit/input_queue.h"
+#include "host_kit/local_clock.h"
 
 namespace pelzak {
 
@@ -16,6 +17,9 @@ class HostKit : public Host {
   public:
     void attach(const Screen& screen) override { screen_ = &screen; }
     bool take_event(InputEvent& event) override { return input_.take(event); }
+    // The time of day from the system clock, and a mouse: what a player's own PC has.
+    LocalTime local_time() override { return system_local_time(); }
+    bool has_mouse() override { return true; }
     bool open_display() override { return true; }
     void close_display() override {}
     void text_out(std::string_view bytes) override { text_ += bytes; }

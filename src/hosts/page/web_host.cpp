@@ -9,7 +9,6 @@
 
 #include "host_kit/cp852.h"
 #include "host_kit/idle_policy.h"
-#include "host_kit/local_clock.h"
 #include "hosts/page/browser_calls.h"
 #include "hosts/page/page_calls.h"
 #include "pc/dos_file.h"
@@ -140,10 +139,6 @@ void WebHost::serve_keep() {
     pelzak_web_kept();
 }
 
-LocalTime WebHost::local_time() {
-    return system_local_time();
-}
-
 void WebHost::push(const InputEvent& event) {
     input_.push(event);
     pelzak_web_wake();
@@ -195,7 +190,7 @@ void WebHost::on_tap(double css_x, double css_y, unsigned buttons) {
     on_pointer(css_x, css_y, false);
     tap_.buttons = static_cast<std::uint8_t>(buttons & 7);
     tap_.step = TapStep::press;
-    tap_.polls = 0;
+    tap_.polls.restart();
     pelzak_web_wake();
 }
 
@@ -206,12 +201,11 @@ void WebHost::on_tap(double css_x, double css_y, unsigned buttons) {
 void WebHost::follow_tap() {
     if (tap_.step == TapStep::none) return;
     // The queue is taken whole after each poll: while it is empty, the last step was handed over.
-    tap_.polls = input_.empty() ? tap_.polls + 1 : 0;
-    if (tap_.polls >= idle_polls_before_block) advance_tap();
+    if (tap_.polls.note(input_.empty())) advance_tap();
 }
 
 void WebHost::advance_tap() {
-    tap_.polls = 0;
+    tap_.polls.restart();
     if (tap_.step == TapStep::press) {
         on_buttons(tap_.buttons);
         tap_.step = TapStep::release;
@@ -260,9 +254,9 @@ void WebHost::poll(bool idle) {
     serve_keep();
     stay_while_paused();
     follow_tap();
-    idle_polls_ = idle && input_.empty() ? idle_polls_ + 1 : 0;
+    const bool rest = idle_polls_.note(idle && input_.empty());
     // A tap in progress needs the program's polls to go on.
-    if (idle_polls_ >= idle_polls_before_block && tap_.step == TapStep::none) {
+    if (rest && tap_.step == TapStep::none) {
         yield_to_browser(rest_until_input, true);
     } else if (now_us() - last_yield_us_ >= busy_slice_us) {
         yield_to_browser(0, false);
@@ -270,7 +264,7 @@ void WebHost::poll(bool idle) {
 }
 
 void WebHost::wait_until(std::int64_t deadline_us) {
-    idle_polls_ = 0;
+    idle_polls_.restart();
     for (;;) {
         serve_keep();
         stay_while_paused();

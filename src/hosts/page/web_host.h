@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host_kit/host_kit.h"
+#include "host_kit/idle_policy.h"
 #include "hosts/page/browser_key_translator.h"
 #include "hosts/page/canvas_picture.h"
 #include "hosts/page/stored_file.h"
@@ -37,10 +38,8 @@ class WebHost final : public HostKit {
     void show_end(int status);
 
     std::int64_t now_us() override;
-    LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool has_mouse() override { return true; }
     void speaker(bool on, std::uint16_t divisor) override;
     // Stores the replaced settings file; a store that refuses it fails the file's close, as a
     // full disk (101) or a failing device (150) would.
@@ -86,7 +85,7 @@ class WebHost final : public HostKit {
     struct Tap {
         TapStep step = TapStep::none;
         std::uint8_t buttons = 0;
-        int polls = 0;  // the program's polls since the last step was handed over
+        QuietPolls polls;  // the program's polls since the last step was handed over
     };
     void follow_tap();
     void advance_tap();
@@ -96,7 +95,7 @@ class WebHost final : public HostKit {
     // While the clock stands still: the page's time (ms) at which it stopped.
     std::optional<double> paused_at_ms_;
 
-    int idle_polls_ = 0;
+    QuietPolls idle_polls_;
     std::int64_t last_yield_us_ = 0;
 };
 

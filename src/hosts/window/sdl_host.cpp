@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "host_kit/idle_policy.h"
-#include "host_kit/local_clock.h"
 #include "host_kit/player_language.h"
 #include "hosts/window/arrow_cursor.h"
 #include "hosts/window/sdl_subsystems.h"
@@ -82,10 +81,6 @@ SdlHost::SdlHost(const HostOptions& options)
       language_(player_language()) {}
 
 SdlHost::~SdlHost() = default;
-
-LocalTime SdlHost::local_time() {
-    return system_local_time();
-}
 
 bool SdlHost::open_display() {
     if (video_) return true;
@@ -317,11 +312,7 @@ void SdlHost::poll(bool idle) {
     }
     stay_while_away();
     present_if_due(clock_.now_us(), INT64_MAX);
-    if (!idle || found || !input_.empty()) {
-        empty_polls_ = 0;
-        return;
-    }
-    if (++empty_polls_ < idle_polls_before_block) return;
+    if (!quiet_polls_.note(idle && !found && input_.empty())) return;
     // The program only waits for input: nothing happens until some comes, however long.
     block_until(present_due(clock_.now_us(), INT64_MAX));
 }

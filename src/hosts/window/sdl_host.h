@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host_kit/host_kit.h"
+#include "host_kit/idle_policy.h"
 #include "host_kit/player_language.h"
 #include "hosts/window/display_problem.h"
 #include "hosts/window/sdl_audio.h"
@@ -42,12 +43,10 @@ class SdlHost final : public HostKit {
     ~SdlHost() override;
 
     std::int64_t now_us() override { return clock_.now_us(); }
-    LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
     bool open_display() override;
     void close_display() override;
-    bool has_mouse() override { return true; }
     void speaker(bool on, std::uint16_t divisor) override { audio_.speaker(on, divisor); }
     void text_out(std::string_view bytes) override;
 
@@ -101,7 +100,7 @@ class SdlHost final : public HostKit {
     bool closing_ = false;
     bool close_requested_ = false;
     std::int64_t last_pump_us_ = -1'000'000;
-    int empty_polls_ = 0;
+    QuietPolls quiet_polls_;
 
     // Away: the window lost the focus or was minimized; the clock stands still meanwhile.
     bool focus_lost_ = false;
