@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "driver_file.h"
+#include "host_kit/default_files.h"
 
 namespace pelzak::hall {
 namespace {
@@ -67,7 +67,7 @@ Verification Verifier::verify(const std::string& replay) const {
     Verification verification;
     const ScratchFolder folder;
     if (folder.path().empty() || !write_file(folder.path() / "run.pzr", replay) ||
-        !write_file(folder.path() / "EGAVGA.BGI", graphics_driver_file())) {
+        !write_file(folder.path() / "EGAVGA.BGI", default_driver_file)) {
         verification.detail = "cannot make the playback's folder";
         return verification;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "host_kit/default_files.h"
 #include "hosts/page/web_host.h"
 #include "runs/run.h"
 #include "shell/program.h"
@@ -12,17 +13,14 @@ namespace {
 
 constexpr const char* game_folder = "/game";
 
-// What a new player's "pelzak.ini" holds.
-constexpr std::string_view first_settings =
-    "[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\n\r\n0\r\n";
-
 }  // namespace
 
 int main() {
     if (::chdir(game_folder) != 0) std::perror(game_folder);
     pelzak::web::WebConfig config;
     pelzak::web::WebHost host(config);
-    if (!host.bring_in_stored_file(first_settings)) std::perror(config.stored_file.c_str());
+    if (!host.bring_in_stored_file(pelzak::default_settings_file))
+        std::perror(config.stored_file.c_str());
     const int status = pelzak::run_program(host, pelzak::program_main);
     // An end straight after a save, before any poll: the file is still stored where it can be.
     if (!host.store_last_changes()) std::fprintf(stderr, "pelzak.ini could not be stored\n");

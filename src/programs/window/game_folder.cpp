@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host_kit/default_files.h"
 #include "os/dos_names.h"
 #include "os/temporary_files.h"
 #include "os/whole_file.h"
-#include "programs/window/default_files.h"
 
 namespace pelzak::sdl {
 
