@@ -87,10 +87,8 @@ bool SdlHost::open_display() {
     video_ = SdlVideo::open(placement_);
     if (!video_) {
         start_watchers();
-        const char* x = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
         display_problem_.happened = true;
-        display_problem_.named = (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland);
+        display_problem_.named = display_named();
         display_problem_.detail = SDL_GetError();
         return false;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/window/display_problem.h"
 #include "hosts/window/sdl_subsystems.h"
 #include "hosts/window/window_start.h"
 #include "hosts/window/x_wakeup_errors.h"
@@ -19,12 +20,8 @@ namespace pelzak::sdl {
 
 std::string display_drivers() {
     std::string drivers;
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    if (set("DISPLAY")) drivers += "x11,";
-    if (set("WAYLAND_DISPLAY")) drivers += "wayland,";
+    if (x_display_named()) drivers += "x11,";
+    if (wayland_display_named()) drivers += "wayland,";
     return drivers + "kmsdrm";
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host_kit/player_language.h"
+#include "hosts/window/display_problem.h"
 #include "hosts/window/sdl_host.h"
 #include "programs/window/command_line.h"
 #include "programs/window/game_folder.h"
@@ -35,14 +36,6 @@ constexpr int exit_already_running = 3;
 
 const char* get_env(const char* name) {
     return std::getenv(name);
-}
-
-bool display_named() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
 }
 
 // A path given on the command line, named from the folder the program was started in.
