@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "os/scratch_folder.h"
 #include "os/whole_file.h"
 #include "pc/graphics.h"
 #include "runs/host_wrapper.h"
@@ -39,11 +40,6 @@ constexpr std::string_view scratch_prefix = "pelzak-playback-";
 // A folder this young may be one that its playback has made and not locked yet.
 constexpr std::time_t abandoned_after_s = 60;
 
-std::filesystem::path scratch_base() {
-    const char* base = std::getenv("TMPDIR");
-    return base != nullptr && *base != '\0' ? base : "/tmp";
-}
-
 // Removes the playback folders of this user that no playback holds any more: a playback that was
 // killed leaves its folder behind, and the lock it held on it went with it.
 void remove_abandoned_scratch_folders(const std::filesystem::path& base) {
@@ -68,36 +64,42 @@ void remove_abandoned_scratch_folders(const std::filesystem::path& base) {
 // Enters a new temporary folder holding the given driver file's bytes, and leaves and removes
 // it again. The folder is locked while it is in use, so that another playback can tell it from
 // one whose playback was killed.
-class ScratchFolder {
+class PlaybackFolder {
   public:
-    explicit ScratchFolder(const std::optional<std::string>& driver) {
-        const std::filesystem::path base = scratch_base();
-        remove_abandoned_scratch_folders(base);
-        std::string pattern = (base / (std::string(scratch_prefix) + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) return;
-        path_ = pattern;
-        lock_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (lock_ < 0 || ::flock(lock_, LOCK_EX | LOCK_NB) != 0) return;
+    explicit PlaybackFolder(const std::optional<std::string>& driver) : folder_(scratch_prefix) {
+        if (!folder_.made()) return;
+        lock_.fd = ::open(folder_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (lock_.fd < 0 || ::flock(lock_.fd, LOCK_EX | LOCK_NB) != 0) return;
         std::error_code error;
         previous_ = std::filesystem::current_path(error);
         if (error) return;
-        if (driver && !replace_file((path_ / bgi_driver_file).string(), *driver).empty()) return;
-        std::filesystem::current_path(path_, error);
+        if (driver && !replace_file((folder_.path() / bgi_driver_file).string(), *driver).empty())
+            return;
+        std::filesystem::current_path(folder_.path(), error);
         entered_ = !error;
     }
-    ~ScratchFolder() {
+    // Out of the folder, which goes while it is still locked.
+    ~PlaybackFolder() {
         std::error_code error;
         if (entered_) std::filesystem::current_path(previous_, error);
-        if (!path_.empty()) std::filesystem::remove_all(path_, error);
-        if (lock_ >= 0) ::close(lock_);
     }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    PlaybackFolder(const PlaybackFolder&) = delete;
+    PlaybackFolder& operator=(const PlaybackFolder&) = delete;
     bool entered() const { return entered_; }
 
   private:
-    std::filesystem::path previous_, path_;
-    int lock_ = -1;
+    struct Lock {
+        int fd = -1;
+        Lock() = default;
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        ~Lock() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    Lock lock_;  // declared first, so that it is let go after the folder is removed
+    ScratchFolder folder_;
+    std::filesystem::path previous_;
     bool entered_ = false;
 };
 
@@ -164,7 +166,8 @@ ReplayOutcome play_replay(Host& host, ProgramEntry entry, const Replay& replay,
         return refused("the replay's run needs the graphics driver file " + driver_name +
                        ", which this folder lacks");
     }
-    ScratchFolder scratch(driver);
+    remove_abandoned_scratch_folders(scratch_base());
+    PlaybackFolder scratch(driver);
     if (!scratch.entered()) return refused("cannot make a folder to play the replay in");
     if (!restore_settings_bytes(replay.settings)) {
         return refused("cannot put the replay's pelzak.ini in place");
