@@ -159,7 +159,7 @@ void SdlHost::set_away(bool focus_lost, bool minimized) {
     } else {
         clock_.go_on();
         audio_.set_away(false);
-        returned_us_ = clock_.now_us();
+        if (options_.frame_watch != nullptr) options_.frame_watch->came_back(clock_.now_us());
         window_dirty_ = true;
     }
 }
@@ -288,8 +288,8 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     shown_anything_ = true;
     window_dirty_ = false;
     ++frames_presented_;
-    last_frame_us_ = done;
-    if (first_drawing_us_ < 0 && screen_->generation > 1) first_drawing_us_ = done;
+    if (options_.frame_watch != nullptr)
+        options_.frame_watch->frame_done(done, screen_->generation);
     if (frames_presented_ == 1) start_watchers();
 }
 

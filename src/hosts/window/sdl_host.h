@@ -30,11 +30,23 @@ struct SdlLibrary {
 
 // What the player chose for the window and the sound (the command line over the remembered
 // config).
+// A seam for measurements (bench/): told of each frame presented and of each return from away.
+// The program sets none.
+class FrameWatch {
+  public:
+    virtual ~FrameWatch() = default;
+    // A frame was done at done_us, showing the screen at generation (above 1: a drawing).
+    virtual void frame_done(std::int64_t done_us, std::uint64_t generation) = 0;
+    // The window came back from away at now_us.
+    virtual void came_back(std::int64_t now_us) = 0;
+};
+
 struct HostOptions {
     WindowPlacement window;
     AudioChoice audio;
     // While the window is unfocused or minimized the program's clock stands still.
     bool pause_when_away = true;
+    FrameWatch* frame_watch = nullptr;
 };
 
 class SdlHost final : public HostKit {
@@ -49,14 +61,6 @@ class SdlHost final : public HostKit {
     void close_display() override;
     void speaker(bool on, std::uint16_t divisor) override { audio_.speaker(on, divisor); }
     void text_out(std::string_view bytes) override;
-
-    // For measurements: when the first frame that showed a drawing was presented (-1 before),
-    // and how many frames have been presented.
-    std::int64_t first_drawing_us() const { return first_drawing_us_; }
-    std::uint64_t frames_presented() const { return frames_presented_; }
-    // When the window last came back from away (-1 never), and when the last frame was done.
-    std::int64_t returned_us() const { return returned_us_; }
-    std::int64_t last_frame_us() const { return last_frame_us_; }
 
     // Where the window was, as the run left it (the start's placement where none opened).
     WindowPlacement window_placement();
@@ -106,8 +110,6 @@ class SdlHost final : public HostKit {
     bool focus_lost_ = false;
     bool minimized_ = false;
     bool away_ = false;
-    std::int64_t returned_us_ = -1;
-    std::int64_t last_frame_us_ = -1;
     WindowPlacement placement_;
     DisplayProblem display_problem_;
     Language language_;  // of the window's title
@@ -122,7 +124,6 @@ class SdlHost final : public HostKit {
     std::int64_t last_present_us_ = -1'000'000;
     std::int64_t present_cost_us_ = 0;
     std::int64_t frame_spacing_us_ = 15'000;  // the least time from one frame to the next
-    std::int64_t first_drawing_us_ = -1;
     std::uint64_t frames_presented_ = 0;
 };
 
