@@ -13,7 +13,7 @@ import os
 import subprocess
 
 DEFAULT_OUTPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src",
-                              "platform", "cp852_upper_half.h")
+                              "host_kit", "cp852_upper_half.h")
 PER_LINE = 32
 
 

@@ -18,7 +18,7 @@ import unicodedata
 
 DEFAULT_FONT = "/usr/share/consolefonts/Uni2-VGA8.psf.gz"
 DEFAULT_OUTPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src",
-                              "platform", "font_8x8.cpp")
+                              "pc", "font_8x8.cpp")
 
 PSF1_MAGIC = b"\x36\x04"
 PSF1_MODE512 = 0x01
