@@ -9,7 +9,7 @@
 #
 #   bench/alternate_figures.sh EARLIER_BUILD [BUILD] [ROUNDS]   (default: build, 5 rounds)
 #
-# Each build needs bench/graphics_bench, bench/ten_minute_game_bench and src/platform/sdl/pelzak;
+# Each build needs bench/graphics_bench, bench/ten_minute_game_bench and src/programs/window/pelzak;
 # BUILD also bench/present_figures and bench/sdl_floor.
 set -euo pipefail
 earlier=$(readlink -f "$1")
@@ -34,7 +34,7 @@ for ((round = 1; round <= rounds; ++round)); do
         clear=$(cpu_time "$dir/bench/graphics_bench" clear BM_clear_play_area)
         game=$(cpu_time "$dir/bench/ten_minute_game_bench" 'game$' BM_ten_minute_game)
         traced=$(cpu_time "$dir/bench/ten_minute_game_bench" traced BM_ten_minute_game_traced)
-        read -r program xserver < <(pointer_shares "$dir" "$dir/src/platform/sdl/pelzak" Pelzak)
+        read -r program xserver < <(pointer_shares "$dir" "$dir/src/programs/window/pelzak" Pelzak)
         together=$(awk -v p="$program" -v x="$xserver" 'BEGIN { print p + x }')
         echo "$which $clear $game $program $xserver $together $traced" | tee -a "$work/figures"
     done

@@ -14,8 +14,11 @@ earlier=${3:+$(readlink -f "$3")}
 
 game_folder "$work" "$build"
 export XDG_CONFIG_HOME=$work/config
-programs=(floor "$build/bench/sdl_floor" -- pelzak "$build/src/platform/sdl/pelzak" --data-dir "$work")
-[ -n "$earlier" ] && programs+=(-- earlier "$earlier/src/platform/sdl/pelzak" --data-dir "$work")
+programs=(floor "$build/bench/sdl_floor" -- pelzak "$build/src/programs/window/pelzak" --data-dir "$work")
+# An earlier build keeps its program where its own layout put it.
+earlier_program=$earlier/src/programs/window/pelzak
+[ -x "$earlier_program" ] || earlier_program=$earlier/src/platform/sdl/pelzak
+[ -n "$earlier" ] && programs+=(-- earlier "$earlier_program" --data-dir "$work")
 cd "$work"
 echo "DAMAGE reports (first drawing):"
 "$build/bench/sdl_first_frame" "$starts" "${programs[@]}" | grep medians

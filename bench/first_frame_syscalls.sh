@@ -35,7 +35,7 @@ median() {
 cd "$work"
 for ((run = 1; run <= runs; ++run)); do
     count floor "$build/bench/sdl_floor" | tee -a "$work/counts"
-    count pelzak "$build/src/platform/sdl/pelzak" --data-dir "$work" | tee -a "$work/counts"
+    count pelzak "$build/src/programs/window/pelzak" --data-dir "$work" | tee -a "$work/counts"
 done
 for name in floor pelzak; do
     calls=$(awk -v n="$name" '$1 == n { print $2 }' "$work/counts" | median)

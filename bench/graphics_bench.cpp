@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/run.h"
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/sim_host.h"
+#include "pc/graphics.h"
+#include "runs/run.h"
 #include "screen/play_area.h"
 #include "shell/program.h"
 

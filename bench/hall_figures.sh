@@ -14,8 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(readlink -f "${1:-build}")
 seconds=${HALL_FIGURES_SECONDS:-20}
-hall=$build/src/platform/sim/pelzak-hall
-sim=$build/src/platform/sim/pelzak-sim
+hall=$build/src/programs/sim/pelzak-hall
+sim=$build/src/programs/sim/pelzak-sim
 export HALL_REPLAY=$root/fuzz/replay-seeds/ten_minute_game.pzr
 command -v wrk >/dev/null || { echo "hall_figures: wrk is not installed (Debian's wrk)" >&2; exit 1; }
 

@@ -11,7 +11,7 @@
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
 trials=${2:-1000}
-program=$build/src/platform/sdl/pelzak
+program=$build/src/programs/window/pelzak
 . "$(dirname "$0")/private_xvfb.sh"
 
 # The files of a game folder that are the program's own (and the sound server's own folder under

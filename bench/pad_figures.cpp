@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pad_rule.h"
-#include "platform/platform.h"
-#include "platform/run.h"
-#include "platform/sdl/sdl_host.h"
+#include "host_kit/pad_rule.h"
+#include "hosts/window/sdl_host.h"
+#include "pc/platform.h"
+#include "runs/run.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/main_screen.h"
@@ -32,6 +32,18 @@ namespace {
 using namespace pelzak;
 
 sdl::SdlHost* the_host = nullptr;
+
+// Tells when the first drawing was shown.
+class FirstDrawing final : public sdl::FrameWatch {
+  public:
+    void frame_done(std::int64_t done_us, std::uint64_t generation) override {
+        if (shown_us < 0 && generation > 1) shown_us = done_us;
+    }
+    void came_back(std::int64_t /*now_us*/) override {}
+
+    std::int64_t shown_us = -1;
+};
+FirstDrawing first_drawing;
 
 struct Spread {
     double mean = 0;
@@ -115,7 +127,7 @@ void figures() {
     graphics_switch("start");
     load_settings();
     draw_main_screen();
-    while (the_host->first_drawing_us() < 0)
+    while (first_drawing.shown_us < 0)
         key_pressed();
 
     Display* display = XOpenDisplay(nullptr);
@@ -214,6 +226,7 @@ void figures() {
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     sdl::HostOptions options;
+    options.frame_watch = &first_drawing;
     options.audio.enabled = false;
     sdl::SdlHost host(options);
     the_host = &host;

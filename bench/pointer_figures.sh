@@ -12,7 +12,7 @@
 #
 #   bench/pointer_figures.sh EARLIER_BUILD [BUILD] [ROUNDS] [SETTLE]   (default: build, 7, 4)
 #
-# Each build needs src/platform/sdl/pelzak; BUILD also bench/present_figures and bench/sdl_floor.
+# Each build needs src/programs/window/pelzak; BUILD also bench/present_figures and bench/sdl_floor.
 set -euo pipefail
 # shellcheck disable=SC2034 # read as ${!which}
 earlier=$(readlink -f "$1")
@@ -31,7 +31,7 @@ figures() {
 for ((round = 1; round <= rounds; ++round)); do
     for which in earlier build; do
         dir=${!which}
-        read -r program xserver others wakeups < <(figures "$dir" "$dir/src/platform/sdl/pelzak" Pelzak)
+        read -r program xserver others wakeups < <(figures "$dir" "$dir/src/programs/window/pelzak" Pelzak)
         echo "$which $program $xserver $(awk -v p="$program" -v x="$xserver" 'BEGIN { print p + x }') $others $wakeups" |
             tee -a "$work/figures"
     done

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/sdl_video.h"
+#include "hosts/window/sdl_host.h"
+#include "hosts/window/sdl_video.h"
 #include "support/sim_run.h"
 
 namespace {

@@ -9,4 +9,4 @@ set -euo pipefail
 build=$(readlink -f "${1:-build}")
 . "$(dirname "$0")/private_xvfb.sh"
 "$build/bench/present_figures" "$xvfb_pid"
-pointer_over "$build" "$build/src/platform/sdl/pelzak" Pelzak
+pointer_over "$build" "$build/src/programs/window/pelzak" Pelzak

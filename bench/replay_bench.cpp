@@ -8,11 +8,11 @@
 #include <string>
 #include <variant>
 
-#include "platform/replay_file.h"
-#include "platform/replay_host.h"
-#include "platform/run.h"
-#include "platform/sim/script.h"
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/script.h"
+#include "hosts/sim/sim_host.h"
+#include "runs/replay_file.h"
+#include "runs/replay_host.h"
+#include "runs/run.h"
 #include "shell/program.h"
 
 namespace {

@@ -23,7 +23,7 @@ build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 trials = int(sys.argv[2]) if len(sys.argv) > 2 else 500
 random.seed(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
 source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sim = os.path.join(build, "src/platform/sim/pelzak-sim")
+sim = os.path.join(build, "src/programs/sim/pelzak-sim")
 original = open(os.path.join(source, "tests/golden/runs/window_options_by_mouse.pzr"), "rb").read()
 settings = b"[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\nAla\r\n7\r\n"
 inserts = [b"\r", b"\n", b" ", b"-", b"9", b"#", b"idle:1 ", b"time 5 10:00:00.00\n"]

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/run.h"
-#include "platform/sdl/sdl_host.h"
+#include "hosts/window/sdl_host.h"
+#include "pc/platform.h"
+#include "runs/run.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/main_screen.h"
@@ -29,6 +29,21 @@ namespace {
 using namespace pelzak;
 
 sdl::SdlHost* the_host = nullptr;
+
+// The host's moments that the figures time.
+class Moments final : public sdl::FrameWatch {
+  public:
+    void frame_done(std::int64_t done_us, std::uint64_t generation) override {
+        last_frame_us = done_us;
+        if (first_drawing_us < 0 && generation > 1) first_drawing_us = done_us;
+    }
+    void came_back(std::int64_t now_us) override { returned_us = now_us; }
+
+    std::int64_t first_drawing_us = -1;  // the first frame that showed a drawing
+    std::int64_t returned_us = -1;       // the window's last return from away
+    std::int64_t last_frame_us = -1;
+};
+Moments moments;
 std::chrono::steady_clock::time_point started;
 
 std::int64_t since_start_us() {
@@ -129,13 +144,13 @@ void report_focus_return(int count) {
             XSetInputFocus(display, window, RevertToParent, CurrentTime);
             XSync(display, False);
         });
-        const std::int64_t returned_before = the_host->returned_us();
+        const std::int64_t returned_before = moments.returned_us;
         // The menu's waiting: it stands still while away, then the frame comes.
-        while (the_host->returned_us() == returned_before ||
-               the_host->last_frame_us() < the_host->returned_us())
+        while (moments.returned_us == returned_before ||
+               moments.last_frame_us < moments.returned_us)
             key_pressed();
         back.join();
-        latencies.push_back((the_host->last_frame_us() - the_host->returned_us()) / 1000.0);
+        latencies.push_back((moments.last_frame_us - moments.returned_us) / 1000.0);
     }
     std::sort(latencies.begin(), latencies.end());
     std::printf("focus return to next frame x %d: median %.3f ms, worst %.3f ms\n", count,
@@ -151,7 +166,7 @@ void figures() {
     graphics_switch("start");
     load_settings();
     draw_main_screen();
-    while (the_host->first_drawing_us() < 0)
+    while (moments.first_drawing_us < 0)
         key_pressed();
     std::printf("start to first frame (from main): %.1f ms\n", since_start_us() / 1000.0);
     report_key_latency(100);
@@ -166,7 +181,9 @@ void figures() {
 int main() {
     started = std::chrono::steady_clock::now();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
-    sdl::SdlHost host;
+    sdl::HostOptions options;
+    options.frame_watch = &moments;
+    sdl::SdlHost host(options);
     the_host = &host;
     return run_program(host, figures);
 }

@@ -11,7 +11,7 @@
 #                                      sdl_floor, sdl_first_frame; weston for the Wayland rows)
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
-program=$build/src/platform/sdl/pelzak
+program=$build/src/programs/window/pelzak
 figures=$build/bench/sdl_figures
 floor=$build/bench/sdl_floor
 first_frame=$build/bench/sdl_first_frame

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/run.h"
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/sim_host.h"
+#include "runs/run.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 

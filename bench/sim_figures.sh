@@ -96,7 +96,7 @@ if [ "${SIM_FIGURES_HELD:-1}" != 0 ]; then
     declare -A held
     for _ in 1 2 3; do
         for which in "$build" "${earlier[@]}"; do
-            sim=$which/src/platform/sim/pelzak-sim
+            sim=$which/src/programs/sim/pelzak-sim
             run "$(name "$which"), no trace" "$menu_ini" "$sim" --script held.txt
             # 3.3 GB of trace, past the default limit where a build has one; a build that keeps
             # the trace in memory fails at the 2 GB limit.
@@ -124,7 +124,7 @@ for minutes in 1 10 60; do
     echo "== the $minutes-minute game, $repetitions runs of each alternated"
     for ((i = 0; i < repetitions; ++i)); do
         for which in "$build" "${earlier[@]}"; do
-            sim=$which/src/platform/sim/pelzak-sim
+            sim=$which/src/programs/sim/pelzak-sim
             timed "$(name "$which"), no files" "$game_ini" "$sim" --script "long$minutes.txt"
             untraced[$which,$minutes]+=" $cpu"
             timed "$(name "$which"), trace only" "$game_ini" "$sim" --script "long$minutes.txt" \
@@ -153,9 +153,9 @@ done
 echo "== the 60-minute game, every file, and the replay recorded too: peak memory"
 for which in "$build" "${earlier[@]}"; do
     run "$(name "$which"), trace, screen and sound" "$game_ini" \
-        "$which/src/platform/sim/pelzak-sim" --script long60.txt --trace t.txt --screen s.png \
+        "$which/src/programs/sim/pelzak-sim" --script long60.txt --trace t.txt --screen s.png \
         --audio a.wav
 done
 run "this build, every file: trace, screen, sound and record" "$game_ini" \
-    "$build/src/platform/sim/pelzak-sim" --script long60.txt --trace t.txt --screen s.png \
+    "$build/src/programs/sim/pelzak-sim" --script long60.txt --trace t.txt --screen s.png \
     --audio a.wav --record r.pzr

@@ -17,8 +17,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/sdl/speaker_stream.h"
-#include "platform/sdl/steady_clock.h"
+#include "hosts/window/speaker_stream.h"
+#include "hosts/window/steady_clock.h"
 #include "support/fake_sound_device.h"
 
 namespace {

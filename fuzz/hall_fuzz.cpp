@@ -8,10 +8,10 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/replay_file.h"
-#include "platform/utf8.h"
+#include "host_kit/utf8.h"
 #include "player_name.h"
 #include "replay_intake.h"
+#include "runs/replay_file.h"
 
 namespace {
 

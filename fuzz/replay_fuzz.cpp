@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/replay_file.h"
+#include "runs/replay_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

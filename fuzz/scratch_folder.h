@@ -7,23 +7,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
+
+#include "os/scratch_folder.h"
 
 namespace pelzak::fuzz {
 
 class InScratchFolder {
   public:
     InScratchFolder() : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
-        static const char* const folder = [] {
-            static char name[] = "/tmp/pelzak-fuzz-XXXXXX";
-            if (mkdtemp(name) == nullptr) std::abort();
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(name, ignored);
-            });
-            return name;
-        }();
-        if (previous_ < 0 || chdir(folder) != 0) std::abort();
+        static const ScratchFolder folder("pelzak-fuzz-");
+        if (!folder.made() || previous_ < 0 || chdir(folder.path().c_str()) != 0) std::abort();
     }
     ~InScratchFolder() {
         if (fchdir(previous_) != 0) std::abort();

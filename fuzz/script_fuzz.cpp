@@ -11,10 +11,10 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/graphics.h"
-#include "platform/run.h"
-#include "platform/sim/script.h"
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/script.h"
+#include "hosts/sim/sim_host.h"
+#include "pc/graphics.h"
+#include "runs/run.h"
 #include "scratch_folder.h"
 #include "shell/program.h"
 

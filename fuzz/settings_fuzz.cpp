@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/run.h"
+#include "host_kit/host.h"
+#include "runs/run.h"
 #include "scratch_folder.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"

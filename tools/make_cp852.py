@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/platform/cp852_upper_half.h, the characters of code page 852's bytes 0x80..0xFF.
+"""Writes src/host_kit/cp852_upper_half.h, the characters of code page 852's bytes 0x80..0xFF.
 
 The characters are the ones the C library's iconv gives for its CP852 (the `iconv` program of
 libc-bin); bytes 0x00..0x7F are ASCII and need no table. The platform's test checks the table
@@ -13,7 +13,7 @@ import os
 import subprocess
 
 DEFAULT_OUTPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src",
-                              "platform", "cp852_upper_half.h")
+                              "host_kit", "cp852_upper_half.h")
 PER_LINE = 32
 
 

@@ -1,4 +1,4 @@
-// The calls that the web host makes into the page (src/platform/web/browser_calls.h). The page
+// The calls that the web host makes into the page (src/hosts/page/browser_calls.h). The page
 // itself (pelzak-page.js) does the drawing, the sound and the end screen; these only pass on.
 mergeInto(LibraryManager.library, {
   // A rest that gives the browser its turn. Asyncify unwinds the program's stack here and

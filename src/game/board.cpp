@@ -1,6 +1,6 @@
 #include "game/board.h"
 
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "screen/colours.h"
 #include "screen/fill_rows.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/timing.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
+#include "pc/timing.h"
 #include "screen/colours.h"
 #include "screen/fill_rows.h"
 #include "screen/play_area.h"

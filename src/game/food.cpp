@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "game/jingles.h"
-#include "platform/graphics.h"
-#include "platform/random.h"
+#include "pc/graphics.h"
+#include "pc/random.h"
 #include "screen/colours.h"
 #include "screen/fill_rows.h"
 #include "settings/decimal_text.h"

@@ -4,9 +4,9 @@
 
 #include "game/board_check.h"
 #include "game/food.h"
-#include "platform/keyboard.h"
-#include "platform/pc_keys.h"
-#include "platform/timing.h"
+#include "host_kit/pc_keys.h"
+#include "pc/keyboard.h"
+#include "pc/timing.h"
 #include "settings/settings.h"
 
 namespace pelzak {

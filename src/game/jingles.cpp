@@ -1,7 +1,7 @@
 #include "game/jingles.h"
 
-#include "platform/speaker.h"
-#include "platform/timing.h"
+#include "pc/speaker.h"
+#include "pc/timing.h"
 #include "settings/settings.h"
 
 namespace pelzak {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
+#include "pc/process.h"
 #include "screen/colours.h"
 #include "screen/fill_rows.h"
 #include "screen/play_area.h"

@@ -1,7 +1,7 @@
 // Filling and erasing a box the way every screen does: one horizontal line per pixel row.
 #pragma once
 
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "screen/colours.h"
 
 namespace pelzak {

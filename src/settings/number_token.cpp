@@ -1,6 +1,6 @@
 #include "settings/number_token.h"
 
-#include "platform/dos_file.h"
+#include "pc/dos_file.h"
 
 namespace pelzak {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_file.h"
-#include "platform/process.h"
+#include "pc/dos_file.h"
+#include "pc/process.h"
 #include "settings/decimal_text.h"
 #include "settings/io_sites.h"
 #include "settings/text_reader.h"
@@ -19,6 +19,9 @@ constexpr std::string_view sound_header = "[Dzwiek]";
 constexpr std::string_view level_header = "[Poziom]";
 constexpr std::string_view countdown_header = "[Odliczanie]";
 constexpr std::string_view best_header = "[Najlepszy]";
+
+// save_settings writes three headed fields and the best result's header before the best name.
+constexpr int lines_before_best_name = 7;
 
 // The test that follows every file operation: a failure ends the program here.
 void check_io(int error, std::uint16_t site) {
@@ -75,6 +78,18 @@ void save_settings() {
     for (const Line& line : lines)
         check_io(file.write(line.text + "\r\n"), line.site);
     check_io(file.close(), io_site::close_after_writing);
+}
+
+std::string best_result_lines(std::string_view file_bytes) {
+    std::string_view rest = file_bytes;
+    for (int line = 0; line < lines_before_best_name; ++line) {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) return {};
+        rest.remove_prefix(end + 1);
+    }
+    const std::size_t first = rest.find('\n');
+    const std::size_t second = first == std::string_view::npos ? first : rest.find('\n', first + 1);
+    return std::string(rest.substr(0, second));
 }
 
 }  // namespace pelzak

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_file.h"
+#include "pc/dos_file.h"
 
 namespace pelzak {
 

@@ -1,7 +1,7 @@
 #include "shell/help_screen.h"
 
-#include "platform/graphics.h"
-#include "platform/mouse.h"
+#include "pc/graphics.h"
+#include "pc/mouse.h"
 #include "screen/colours.h"
 #include "screen/play_area.h"
 

@@ -4,9 +4,9 @@
 
 #include "game/game_play.h"
 #include "options/options_dialog.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "pc/graphics.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
 #include "screen/colours.h"
 #include "shell/help_screen.h"
 

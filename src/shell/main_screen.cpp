@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "screen/colours.h"
 #include "settings/decimal_text.h"
 #include "settings/settings.h"

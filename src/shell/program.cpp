@@ -1,6 +1,6 @@
 #include "shell/program.h"
 
-#include "platform/platform.h"
+#include "pc/platform.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/main_menu.h"

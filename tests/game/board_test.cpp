@@ -6,7 +6,7 @@
 
 #include "game/board.h"
 #include "game_run.h"
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
 #include "support/trace_reading.h"

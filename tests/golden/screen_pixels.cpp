@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/sim/png_file.h"
+#include "hosts/sim/png_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

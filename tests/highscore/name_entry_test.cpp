@@ -8,7 +8,7 @@
 
 #include "game/board.h"
 #include "highscore/name_entry.h"
-#include "platform/graphics.h"
+#include "pc/graphics.h"
 #include "settings/settings.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_queue.h"
-#include "platform/run.h"
+#include "host_kit/input_queue.h"
+#include "runs/run.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
 #include "support/player_input_host.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "options/options_dialog.h"
-#include "platform/machine_core.h"
-#include "platform/platform.h"
+#include "pc/own/machine_core.h"
+#include "pc/platform.h"
 #include "settings/settings.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"

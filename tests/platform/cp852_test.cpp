@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp852.h"
-#include "platform/utf8.h"
+#include "host_kit/cp852.h"
+#include "host_kit/utf8.h"
 
 namespace pelzak {
 namespace {

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/font_8x8.h"
-#include "platform/platform.h"
+#include "pc/font_8x8.h"
+#include "pc/platform.h"
 #include "support/null_platform.h"
 
 namespace pelzak {

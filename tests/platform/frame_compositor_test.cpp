@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/frame_compositor.h"
-#include "platform/palette.h"
-#include "platform/pointer_arrow.h"
+#include "host_kit/frame_compositor.h"
+#include "host_kit/palette.h"
+#include "host_kit/pointer_arrow.h"
 
 namespace pelzak {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_8x8.h"
-#include "platform/platform.h"
+#include "pc/font_8x8.h"
+#include "pc/platform.h"
 #include "support/game_dir.h"
 #include "support/null_platform.h"
 

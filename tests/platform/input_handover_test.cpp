@@ -1,4 +1,4 @@
-#include "platform/input_handover.h"
+#include "pc/own/input_handover.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine_core.h"
+#include "pc/own/machine_core.h"
 
 namespace pelzak {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/key_positions.h"
+#include "host_kit/key_positions.h"
 
 #include <gtest/gtest.h>
 

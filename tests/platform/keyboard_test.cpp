@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "pc/platform.h"
 #include "support/game_dir.h"
 #include "support/null_platform.h"
 #include "support/run_with.h"

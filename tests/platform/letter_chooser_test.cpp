@@ -1,4 +1,4 @@
-#include "platform/letter_chooser.h"
+#include "host_kit/letter_chooser.h"
 
 #include <gtest/gtest.h>
 

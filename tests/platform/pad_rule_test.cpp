@@ -1,7 +1,7 @@
 // The pad's rule, fed as a host feeds it: each input at its time, and the repeats asked for every
 // millisecond in between, so that a key's time is the millisecond at which a host would have
 // handed it on.
-#include "platform/pad_rule.h"
+#include "host_kit/pad_rule.h"
 
 #include <gtest/gtest.h>
 

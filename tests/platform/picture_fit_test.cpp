@@ -1,5 +1,5 @@
 // The picture's fit in a room of device pixels, by the window's rule and by the page's.
-#include "platform/picture_fit.h"
+#include "host_kit/picture_fit.h"
 
 #include <gtest/gtest.h>
 

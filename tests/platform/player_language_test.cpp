@@ -1,4 +1,4 @@
-#include "platform/player_language.h"
+#include "host_kit/player_language.h"
 
 #include <gtest/gtest.h>
 

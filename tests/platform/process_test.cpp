@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/platform.h"
+#include "pc/platform.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
 #include "support/null_platform.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "pc/platform.h"
 #include "support/null_platform.h"
 
 namespace pelzak {

@@ -1,4 +1,4 @@
-#include "platform/replay_file.h"
+#include "runs/replay_file.h"
 
 #include <gtest/gtest.h>
 

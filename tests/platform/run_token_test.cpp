@@ -1,4 +1,4 @@
-#include "platform/run_token.h"
+#include "runs/run_token.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine_core.h"
-#include "platform/platform.h"
-#include "platform/screen_changes.h"
+#include "host_kit/screen_changes.h"
+#include "pc/own/machine_core.h"
+#include "pc/platform.h"
 #include "support/game_dir.h"
 #include "support/run_with.h"
 

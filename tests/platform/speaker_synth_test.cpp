@@ -1,5 +1,5 @@
 // The speaker's samples: each change at its own sample, the tone's pitch, its level and ramps.
-#include "platform/speaker_synth.h"
+#include "host_kit/speaker_synth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/trace.h"
+#include "pc/own/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run.h"
+#include "runs/run.h"
 #include "support/null_platform.h"
 
 namespace pelzak {

@@ -1,6 +1,6 @@
 // Files read and written whole: only a small regular file is read, whatever lies under the name;
 // a write cut short leaves a temporary file that the sweep recognises once its writer is gone.
-#include "platform/whole_file.h"
+#include "os/whole_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <functional>
 #include <set>
 
-#include "platform/folder_entries.h"
-#include "platform/temporary_files.h"
+#include "os/folder_entries.h"
+#include "os/temporary_files.h"
 #include "support/game_dir.h"
 
 namespace pelzak {

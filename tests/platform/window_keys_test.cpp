@@ -1,4 +1,4 @@
-#include "platform/window_keys.h"
+#include "host_kit/window_keys.h"
 
 #include <gtest/gtest.h>
 

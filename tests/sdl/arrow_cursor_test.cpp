@@ -2,7 +2,7 @@
 // exactly as the arrow drawn into the frame would.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/arrow_cursor.h"
+#include "hosts/window/arrow_cursor.h"
 
 namespace pelzak::sdl {
 namespace {

@@ -1,6 +1,6 @@
 // The command line's numbers: each range's edges are taken, one past either edge is refused
 // with the option's own words.
-#include "platform/sdl/command_line.h"
+#include "programs/window/command_line.h"
 
 #include <gtest/gtest.h>
 

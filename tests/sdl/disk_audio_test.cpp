@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/host_keys.h"
-#include "platform/sdl/sdl_audio.h"
+#include "hosts/window/host_keys.h"
+#include "hosts/window/sdl_audio.h"
 #include "support/game_dir.h"
 
 namespace pelzak::sdl {

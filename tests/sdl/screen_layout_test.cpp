@@ -1,5 +1,5 @@
 // The surface's place in the window and the mouse's way back from the window to the surface.
-#include "platform/sdl/screen_layout.h"
+#include "hosts/window/screen_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The screenshot key's file: the simulator's own PNG for the same screen, in the player's
 // pictures folder as xdg-user-dirs names it, never over an earlier picture.
-#include "platform/sdl/screenshot.h"
+#include "hosts/window/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/sim/png_file.h"
+#include "host_kit/palette.h"
+#include "hosts/sim/png_file.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"
 

@@ -1,6 +1,6 @@
 // The window's pads in this process, without a window: SDL's virtual pad plugged in and pulled
 // out, its events through SdlGamepads into an input queue as SDL delivers them.
-#include "platform/sdl/sdl_gamepad.h"
+#include "hosts/window/sdl_gamepad.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/sdl_key_translator.h"
+#include "hosts/window/sdl_host.h"
+#include "hosts/window/sdl_key_translator.h"
 #include "virtual_pad.h"
 
 namespace pelzak {

@@ -1,6 +1,6 @@
 // The whole keyboard mapping: SDL's events, built as SDL delivers them (a key press, then the
 // text it typed, if any), in; what the PC's keyboard would have queued out.
-#include "platform/sdl/sdl_key_translator.h"
+#include "hosts/window/sdl_key_translator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The signals' watch starts its thread late (the window's start goes first): a signal sent to the
 // process before that waits, blocked, and is taken as the thread starts; one that is never taken
 // is dropped at the end instead of ending the process with its default action.
-#include "platform/sdl/signal_watch.h"
+#include "hosts/window/signal_watch.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

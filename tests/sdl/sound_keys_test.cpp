@@ -1,5 +1,5 @@
 // What the sound keys make of the setting, and the sign the title shows.
-#include "platform/sdl/sound_keys.h"
+#include "hosts/window/sound_keys.h"
 
 #include <gtest/gtest.h>
 

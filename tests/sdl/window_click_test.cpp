@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/palette.h"
+#include "host_kit/palette.h"
 #include "support/game_dir.h"
 #include "x_session.h"
 

@@ -1,6 +1,6 @@
 // The window's config file: what is written is read back the same; a damaged line leaves its
 // default and spoils nothing else.
-#include "platform/sdl/window_config.h"
+#include "programs/window/window_config.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/palette.h"
+#include "host_kit/palette.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"
 #include "x_session.h"

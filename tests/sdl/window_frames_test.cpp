@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/palette.h"
-#include "platform/pointer_arrow.h"
+#include "host_kit/palette.h"
+#include "host_kit/pointer_arrow.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"
 #include "x_session.h"

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/sim/png_file.h"
+#include "host_kit/palette.h"
+#include "hosts/sim/png_file.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"
 #include "x_session.h"

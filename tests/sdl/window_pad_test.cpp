@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/run.h"
-#include "platform/sdl/letter_chooser_drawing.h"
-#include "platform/sdl/sdl_host.h"
+#include "host_kit/palette.h"
+#include "hosts/window/letter_chooser_drawing.h"
+#include "hosts/window/sdl_host.h"
+#include "runs/run.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"

@@ -14,8 +14,8 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/palette.h"
-#include "platform/sdl/screen_layout.h"
+#include "host_kit/palette.h"
+#include "hosts/window/screen_layout.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"
 #include "x_session.h"

@@ -1,6 +1,6 @@
 // Where a window starts: the remembered place and size kept where they fit a display's usable
 // area, pulled onto the nearest display where they do not, the size shrunk to a whole factor.
-#include "platform/sdl/window_start.h"
+#include "hosts/window/window_start.h"
 
 #include <gtest/gtest.h>
 

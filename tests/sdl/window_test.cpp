@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/palette.h"
-#include "platform/replay_run.h"
-#include "platform/sim/script.h"
-#include "platform/sim/sim_host.h"
+#include "host_kit/palette.h"
+#include "hosts/sim/script.h"
+#include "hosts/sim/sim_host.h"
+#include "runs/replay_run.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"

@@ -19,7 +19,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/pointer_arrow.h"
+#include "host_kit/pointer_arrow.h"
 
 namespace pelzak::test {
 
@@ -95,9 +95,8 @@ bool weston_installed() {
 }
 
 NestedWayland::NestedWayland(const VirtualDisplay& x, int width, int height) {
-    char dir[] = "/tmp/pelzak-wayland-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return;
-    runtime_dir_ = dir;
+    if (!runtime_folder_.made()) return;
+    runtime_dir_ = runtime_folder_.path().string();
     const std::string name = "pelzak-" + std::to_string(getpid());
     const std::string w = "--width=" + std::to_string(width);
     const std::string h = "--height=" + std::to_string(height);
@@ -128,7 +127,6 @@ NestedWayland::NestedWayland(const VirtualDisplay& x, int width, int height) {
 
 NestedWayland::~NestedWayland() {
     stop(pid_);
-    if (!runtime_dir_.empty()) std::system(("rm -rf '" + runtime_dir_ + "'").c_str());
 }
 
 std::vector<std::string> NestedWayland::environment() const {

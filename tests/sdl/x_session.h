@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "os/scratch_folder.h"
+
 namespace pelzak::test {
 
 // Whether Xvfb can be started here; the window tests skip where it cannot.
@@ -47,6 +49,7 @@ class NestedWayland {
     std::vector<std::string> environment() const;
 
   private:
+    ScratchFolder runtime_folder_{"pelzak-wayland-"};
     pid_t pid_ = -1;
     std::string runtime_dir_;
     std::string socket_;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_names.h"
+#include "os/dos_names.h"
 #include "settings_runs.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"

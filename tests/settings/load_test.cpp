@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dos_file.h"
+#include "pc/dos_file.h"
 #include "settings/io_sites.h"
 #include "settings_runs.h"
 #include "support/game_dir.h"

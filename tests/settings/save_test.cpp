@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/dos_file.h"
+#include "pc/dos_file.h"
 #include "settings/io_sites.h"
 #include "settings_runs.h"
 #include "support/game_dir.h"

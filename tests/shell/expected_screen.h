@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/font_8x8.h"
-#include "platform/host.h"
+#include "host_kit/host.h"
+#include "pc/font_8x8.h"
 #include "support/sim_run.h"
 
 namespace pelzak::test {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "pc/platform.h"
 #include "settings/settings.h"
 #include "shell/expected_screen.h"
 #include "shell/help_screen.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "pc/platform.h"
 #include "screen/play_area.h"
 #include "shell/expected_screen.h"
 #include "shell/main_screen.h"

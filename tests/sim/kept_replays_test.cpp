@@ -14,9 +14,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/replay_run.h"
-#include "platform/sim/script.h"
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/script.h"
+#include "hosts/sim/sim_host.h"
+#include "runs/replay_run.h"
+#include "settings/settings_file.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
 
@@ -41,6 +42,7 @@ TEST(KeptReplays, EveryRunKeepsTheLastAndANewBestKeepsTheBest) {
     GameDir dir;
     ReplayFiles files;
     files.keep_folder = "replays";
+    files.best_result = best_result_lines;
 
     dir.write_settings("Tak", 5, 3, "Ala", -1);  // any score is a new best
     ASSERT_EQ(run(short_game + name_and_quit, files).status, 0);

@@ -1,6 +1,6 @@
 // The simulator's screen pictures: what is written reads back as the screen's colours, and
 // reading refuses what is not a whole PNG picture.
-#include "platform/sim/png_file.h"
+#include "hosts/sim/png_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "host_kit/palette.h"
 #include "support/game_dir.h"
 
 namespace pelzak {

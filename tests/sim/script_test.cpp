@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/sim/script.h"
+#include "hosts/sim/script.h"
 
 namespace pelzak::sim {
 namespace {

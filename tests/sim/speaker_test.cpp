@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "pc/platform.h"
 #include "support/game_dir.h"
 #include "support/run_with.h"
 

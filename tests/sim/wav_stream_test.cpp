@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/wav_file.h"
+#include "hosts/sim/wav_file.h"
 #include "support/game_dir.h"
 
 namespace pelzak::sim {

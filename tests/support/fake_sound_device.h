@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/speaker_stream.h"
+#include "hosts/window/speaker_stream.h"
 
 namespace pelzak::test {
 

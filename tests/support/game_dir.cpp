@@ -12,11 +12,10 @@ namespace pelzak::test {
 
 namespace fs = std::filesystem;
 
-GameDir::GameDir(bool with_driver) {
+GameDir::GameDir(bool with_driver) : folder_("pelzak-test-") {
     previous_ = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "pelzak-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    if (!folder_.made()) throw std::runtime_error("cannot make a scratch folder");
+    path_ = folder_.path().string();
     fs::current_path(path_);
     if (with_driver) fs::copy_file(PELZAK_BGI_FILE, fs::path(path_) / "EGAVGA.BGI");
 }
@@ -24,12 +23,6 @@ GameDir::GameDir(bool with_driver) {
 GameDir::~GameDir() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
-    // Undo any read-only bits a test left so the folder can be removed.
-    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
 }
 
 void GameDir::write(const std::string& name, std::string_view bytes) const {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/scratch_folder.h"
+
 namespace pelzak::test {
 
 class GameDir {
@@ -27,6 +29,7 @@ class GameDir {
                         int score) const;
 
   private:
+    ScratchFolder folder_;
     std::string path_;
     std::string previous_;
 };

@@ -1,9 +1,9 @@
-# Checks the system headers that each layer's sources include: the game's areas only the C++
-# library's, the platform's own folder no host library (SDL, Xlib, Emscripten). One line per
-# include that breaks the rule.
+# Checks the headers that each layer's sources include: the game's areas only the C++ library's
+# and never the PC's own side; the PC, the host kit, the runs and the OS helpers no host library
+# (SDL, Xlib, Emscripten). One line per include that breaks the rule.
 #   cmake -DSOURCE=<source folder> -P layer_includes.cmake
 
-set(game_areas shell settings screen game highscore options)
+include(${SOURCE}/src/game_areas.cmake)
 set(host_libraries "SDL[^ >\"]*|X11/|emscripten")
 # Headers of the C library and POSIX that a game area must not reach.
 set(system_headers "unistd|fcntl|signal|poll|dirent|termios|pwd|iconv|dlfcn|pthread|sys/")
@@ -22,13 +22,16 @@ function(check_files files pattern what)
     set(faults ${faults} PARENT_SCOPE)
 endfunction()
 
-foreach(area ${game_areas})
+foreach(area ${PELZAK_GAME_AREAS})
     file(GLOB files ${SOURCE}/src/${area}/*.h ${SOURCE}/src/${area}/*.cpp)
     check_files("${files}" "${host_libraries}|${system_headers}"
                 "the game includes only the C++ library and the layers below it")
+    check_files("${files}" "pc/own/" "the PC's own side is not the game's")
 endforeach()
-file(GLOB files ${SOURCE}/src/platform/*.h ${SOURCE}/src/platform/*.cpp)
-check_files("${files}" "${host_libraries}" "only a host knows its library")
+foreach(layer pc pc/own host_kit runs os)
+    file(GLOB files ${SOURCE}/src/${layer}/*.h ${SOURCE}/src/${layer}/*.cpp)
+    check_files("${files}" "${host_libraries}" "only a host knows its library")
+endforeach()
 
 if(faults GREATER 0)
     message(FATAL_ERROR "layer includes: ${faults} include(s) against the layers")

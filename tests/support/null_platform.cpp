@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/graphics.h"
-#include "platform/machine_core.h"
-#include "platform/run.h"
-#include "platform/trace.h"
+#include "pc/graphics.h"
+#include "pc/own/machine_core.h"
+#include "pc/own/trace.h"
+#include "runs/run.h"
 
 namespace pelzak::test {
 

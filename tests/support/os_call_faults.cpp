@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/os_calls.h"
+#include "os/os_calls.h"
 
 namespace pelzak {
 

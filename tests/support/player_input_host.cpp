@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/input_queue.h"
-#include "platform/keyboard.h"
+#include "host_kit/input_queue.h"
+#include "pc/keyboard.h"
 
 namespace pelzak::test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_kit.h"
+#include "host_kit/host_kit.h"
 
 namespace pelzak::test {
 

@@ -2,11 +2,11 @@
 
 #include <variant>
 
-#include "platform/replay_file.h"
-#include "platform/replay_host.h"
-#include "platform/replay_io.h"
-#include "platform/run.h"
-#include "platform/sim/sim_host.h"
+#include "hosts/sim/sim_host.h"
+#include "runs/replay_file.h"
+#include "runs/replay_host.h"
+#include "runs/replay_io.h"
+#include "runs/run.h"
 #include "shell/program.h"
 
 namespace pelzak::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "host_kit/host.h"
 #include "support/player_input_host.h"
 
 namespace pelzak::test {

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "platform/run.h"
+#include "runs/run.h"
 #include "shell/program.h"
 
 namespace pelzak::sim {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/sim/sim_host.h"
+#include "host_kit/host.h"
+#include "hosts/sim/sim_host.h"
 
 namespace pelzak::sim {
 

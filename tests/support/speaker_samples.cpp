@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/speaker_synth.h"
+#include "host_kit/speaker_synth.h"
 
 int main(int argc, char** argv) {
     std::size_t count = 0;

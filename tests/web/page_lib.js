@@ -27,7 +27,7 @@ const enginePaths = {
 const engineChoice = option('--engine', 'both');
 const engineNames = engineChoice === 'both' ? ['chromium', 'firefox'] : [engineChoice];
 const only = option('--only', '');
-const simProgram = path.join(simBuild, 'src', 'platform', 'sim', 'pelzak-sim');
+const simProgram = path.join(simBuild, 'src', 'programs', 'sim', 'pelzak-sim');
 const driverFile = path.join(simBuild, 'EGAVGA.BGI');
 
 const storeKey = 'pelzak/pelzak.ini';

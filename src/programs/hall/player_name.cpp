@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/utf8.h"
+#include "host_kit/utf8.h"
 
 namespace pelzak::hall {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/replay_file.h"
-#include "platform/utf8.h"
+#include "host_kit/utf8.h"
+#include "runs/replay_file.h"
 
 namespace pelzak::hall {
 namespace {

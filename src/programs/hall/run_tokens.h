@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/run_token.h"
+#include "runs/run_token.h"
 
 namespace pelzak::hall {
 

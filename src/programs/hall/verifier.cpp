@@ -6,32 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "driver_file.h"
+#include "host_kit/default_files.h"
+#include "os/scratch_folder.h"
 
 namespace pelzak::hall {
 namespace {
 
 constexpr int unreadable_status = 125;
-
-// A private folder for one playback, removed with everything in it.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        std::string pattern = (base / "pelzak-hall-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 bool write_file(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -65,9 +46,10 @@ std::optional<Summary> parse_summary(const std::string& line) {
 
 Verification Verifier::verify(const std::string& replay) const {
     Verification verification;
-    const ScratchFolder folder;
-    if (folder.path().empty() || !write_file(folder.path() / "run.pzr", replay) ||
-        !write_file(folder.path() / "EGAVGA.BGI", graphics_driver_file())) {
+    // A private folder for one playback, removed with everything in it.
+    const ScratchFolder folder("pelzak-hall-");
+    if (!folder.made() || !write_file(folder.path() / "run.pzr", replay) ||
+        !write_file(folder.path() / "EGAVGA.BGI", default_driver_file)) {
         verification.detail = "cannot make the playback's folder";
         return verification;
     }

@@ -1,0 +1,133 @@
+#include "hosts/sim/sim_host.h"
+
+#include <charconv>
+
+#include "hosts/sim/png_file.h"
+
+namespace pelzak::sim {
+
+namespace {
+
+constexpr std::int64_t day_cs = 24 * 360000;
+
+}  // namespace
+
+std::int64_t parse_clock(std::string_view text) {
+    // HH:MM:SS.cc, each field two digits.
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return -1;
+    int fields[4];
+    for (int i = 0; i < 4; ++i) {
+        const char* p = text.data() + 3 * i;
+        if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return -1;
+        fields[i] = (p[0] - '0') * 10 + (p[1] - '0');
+    }
+    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return -1;
+    return ((fields[0] * 60LL + fields[1]) * 60 + fields[2]) * 100 + fields[3];
+}
+
+SimHost::SimHost(SimConfig config) : config_(std::move(config)) {}
+
+void SimHost::attach(const Screen& screen) {
+    HostKit::attach(screen);
+    // The files are made when the run starts: a run that never starts leaves none.
+    if (config_.trace && !config_.trace_file.empty() && !trace_file_) {
+        trace_file_ = std::make_unique<OutputFile>(config_.trace_file);
+    }
+    if (!config_.sound_file.empty() && !wav_) {
+        wav_ = std::make_unique<WavWriter>(config_.sound_file);
+    }
+}
+
+void SimHost::trace(std::string_view line) {
+    if (trace_stopped_) return;  // the run is ending: what its end still reports is dropped
+    if (line.size() + 1 > config_.trace_limit - trace_bytes_) {
+        trace_stopped_ = true;
+        throw HostStop{exit_trace_limit};
+    }
+    trace_bytes_ += line.size() + 1;
+    if (trace_file_) {
+        trace_file_->write_line(line);
+    } else {
+        trace_.emplace_back(line);
+    }
+}
+
+bool SimHost::finish_sound() {
+    return !wav_ || wav_->finish(clock_us_);
+}
+
+bool SimHost::finish_trace() {
+    return !trace_file_ || trace_file_->close();
+}
+
+LocalTime SimHost::local_time() {
+    const std::int64_t cs = (config_.start_time_cs + clock_us_ / 10'000) % day_cs;
+    LocalTime t;
+    t.hour = static_cast<std::uint8_t>(cs / 360000);
+    t.minute = static_cast<std::uint8_t>(cs / 6000 % 60);
+    t.second = static_cast<std::uint8_t>(cs / 100 % 60);
+    t.hundredths = static_cast<std::uint8_t>(cs % 100);
+    return t;
+}
+
+void SimHost::poll(bool idle) {
+    clock_us_ += 1;
+    const bool delivered_before = delivered_;
+    delivered_ = false;
+    deliver_until(clock_us_);
+    if (!idle || delivered_before || delivered_) return;
+    // Waiting for input: move on to the next scripted action, or end the run.
+    if (next_action_ == config_.script.size()) {
+        script_ended_ = true;
+        throw HostStop{124};
+    }
+    clock_us_ = std::max(clock_us_, config_.script[next_action_].time_us);
+    deliver_until(clock_us_);
+}
+
+void SimHost::wait_until(std::int64_t deadline_us) {
+    deliver_until(deadline_us);
+    clock_us_ = std::max(clock_us_, deadline_us);
+}
+
+void SimHost::deliver_until(std::int64_t time_us) {
+    while (next_action_ < config_.script.size() &&
+           config_.script[next_action_].time_us <= time_us) {
+        deliver(config_.script[next_action_++]);
+        delivered_ = true;
+    }
+}
+
+void SimHost::deliver(const Action& a) {
+    switch (a.kind) {
+        case Action::Kind::key:
+            input_.push_key(a.code, a.scan);
+            break;
+        case Action::Kind::ctrl_break:
+            input_.push_ctrl_break();
+            break;
+        case Action::Kind::pointer:
+            input_.move_pointer(a.x, a.y);
+            break;
+        case Action::Kind::press:
+        case Action::Kind::release:
+            input_.set_button(a.button, a.kind == Action::Kind::press);
+            break;
+        case Action::Kind::snap:
+            if (screen_ == nullptr || !write_screen_png(a.file, *screen_)) {
+                failed_snaps_.push_back(a.file);
+            }
+            break;
+        case Action::Kind::close:
+            input_.push_close();
+            break;
+    }
+}
+
+void SimHost::speaker(bool on, std::uint16_t divisor) {
+    const SpeakerChange change{clock_us_, on, divisor};
+    if (config_.keep_sound) speaker_.push_back(change);
+    if (wav_) wav_->change(change);
+}
+
+}  // namespace pelzak::sim

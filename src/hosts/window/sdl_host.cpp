@@ -1,0 +1,393 @@
+#include "hosts/window/sdl_host.h"
+
+#include <SDL.h>
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "host_kit/idle_policy.h"
+#include "host_kit/player_language.h"
+#include "hosts/window/arrow_cursor.h"
+#include "hosts/window/sdl_subsystems.h"
+
+namespace pelzak::sdl {
+
+namespace {
+
+// SDL is asked for events at most this often while the program polls.
+constexpr std::int64_t pump_interval_us = 250;
+// A wait sleeps its last stretch to the deadline in one go, without looking at the window.
+constexpr std::int64_t final_sleep_us = 1'500;
+// Where no window exists (the text screen), a rest is a plain sleep of this length.
+constexpr std::int64_t windowless_rest_us = 10'000;
+// SDL's X11 driver hands a focus change on only at a pump 200 ms after it came, never from
+// within a wait: an idle wait there ends this often, so that the window's going away and coming
+// back are seen (one wake-up a second in an idle menu). While away, more often.
+constexpr int focus_pump_ms = 1'000;
+constexpr int away_check_ms = 100;
+// The event the signals' thread sends to wake a wait in SDL.
+constexpr Uint32 wake_event = SDL_USEREVENT;
+
+// The window's title, in UTF-8: while the game stands still for the window's being away it
+// says so, in the player's language.
+const char* window_title(bool away, Language language) {
+    if (!away) return "Pelzak";
+    return language == Language::polish ? "Pelzak \xE2\x80\x94 pauza"
+                                        : "Pelzak \xE2\x80\x94 paused";
+}
+
+}  // namespace
+
+SdlLibrary::SdlLibrary() {
+    // Hints are set before the sound device's thread starts: SDL reads them without a lock.
+    // The host watches SIGINT and SIGTERM itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Pelzak");
+    // Nearest neighbour: every pixel of the surface a crisp square.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A pad's A is the bottom button whatever its label says (Nintendo's pads have B there).
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    // The picture goes straight into the window's own surface: a 640 × 480 frame scaled by a
+    // whole factor needs no graphics card, and leaving the card alone keeps the program small
+    // and quick to start (SdlVideo asks for SDL's texture in its place where the window system
+    // has no such surface).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL_VIDEODRIVER in the environment still picks any.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, display_drivers().c_str(), SDL_HINT_DEFAULT);
+    SDL_SetMainReady();
+    SDL_Init(0);
+    // SDL's event queue lives from here to the end: the sound device's thread and the window
+    // start and stop their parts on it, and neither may take it down under the other.
+    start_sdl_part(SDL_INIT_EVENTS);
+    // Waits end on time to a few microseconds rather than the kernel's default 50.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
+
+SdlLibrary::~SdlLibrary() {
+    SDL_Quit();
+}
+
+SdlHost::SdlHost(const HostOptions& options)
+    : options_(options),
+      signals_([] {
+          // SDL_PushEvent may be called from any thread; it ends the main thread's wait.
+          SDL_Event e{};
+          e.type = wake_event;
+          SDL_PushEvent(&e);
+      }),
+      audio_(clock_, options.audio),
+      host_keys_(audio_, {options.audio.volume_percent, options.audio.muted}, player_language()),
+      placement_(options.window),
+      language_(player_language()) {}
+
+SdlHost::~SdlHost() = default;
+
+bool SdlHost::open_display() {
+    if (video_) return true;
+    video_ = SdlVideo::open(placement_);
+    if (!video_) {
+        start_watchers();
+        display_problem_.happened = true;
+        display_problem_.named = display_named();
+        display_problem_.detail = SDL_GetError();
+        return false;
+    }
+    display_problem_ = DisplayProblem{};
+    // Frames are not tied to the display's refresh, so a frame may come a tenth of a refresh
+    // early: input that comes at the display's own rate (a mouse), now and then a little early,
+    // is shown at once rather than after a second wake-up for its frame.
+    frame_spacing_us_ = video_->refresh_us() * 9 / 10;
+    window_dirty_ = true;
+    shown_anything_ = false;
+    input_.set_pointer_inside((SDL_GetWindowFlags(SDL_GetMouseFocus()) & SDL_WINDOW_MOUSE_FOCUS) !=
+                              0);
+    return true;
+}
+
+WindowPlacement SdlHost::window_placement() {
+    if (video_) placement_ = video_->placement();
+    return placement_;
+}
+
+void SdlHost::close_display() {
+    if (video_) placement_ = video_->placement();
+    video_.reset();
+    input_.set_pointer_inside(false);
+}
+
+void SdlHost::text_out(std::string_view bytes) {
+    settle_start();
+    HostKit::text_out(bytes);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+bool SdlHost::pump() {
+    // The first picture goes out before the window's first events are read: handling them (its
+    // mapping, the focus, the keyboard's state) asks the X server a dozen questions in turn.
+    if (frames_presented_ == 0) present_if_due(clock_.now_us(), INT64_MAX);
+    const std::size_t before = input_.size();
+    if (signals_.take_interrupt()) {
+        input_.push_ctrl_break();
+        set_away(false, false);  // Ctrl+C in the terminal: the program must run to end
+    }
+    if (signals_.take_terminate()) closing_ = true;
+    if (signals_.take_raise() && video_) video_->raise();
+    if (host_keys_.sign_ends(clock_.now_us()) && video_)
+        video_->set_title(window_title(away_, language_));
+    if (video_) {
+        settle_start();  // before the program can be given any input
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            handle(event);
+        pads_.advance(clock_.now_us(), input_);
+    }
+    if (closing_) {
+        input_.push_close();
+        closing_ = false;
+        close_requested_ = true;
+        // Whatever the program does before its end runs on time.
+        options_.pause_when_away = false;
+        set_away(false, false);
+    }
+    return input_.size() != before;
+}
+
+void SdlHost::set_away(bool focus_lost, bool minimized) {
+    focus_lost_ = focus_lost;
+    minimized_ = minimized;
+    const bool away = options_.pause_when_away && (focus_lost_ || minimized_);
+    if (away == away_) return;
+    away_ = away;
+    if (video_) video_->set_title(window_title(away, language_));
+    if (away) {
+        // The device first: once it is paused no callback reads the clock.
+        audio_.set_away(true);
+        clock_.stop();
+    } else {
+        clock_.go_on();
+        audio_.set_away(false);
+        if (options_.frame_watch != nullptr) options_.frame_watch->came_back(clock_.now_us());
+        window_dirty_ = true;
+    }
+}
+
+void SdlHost::settle_start() {
+    if (!options_.after_first_frame) return;
+    const std::function<void()> settle = std::move(options_.after_first_frame);
+    options_.after_first_frame = nullptr;
+    settle();
+}
+
+void SdlHost::start_watchers() {
+    settle_start();
+    signals_.start();
+    audio_.start();
+    pads_.start();
+}
+
+void SdlHost::stay_while_away() {
+    while (away_ && video_) {
+        start_watchers();
+        // The wait ends now and then to let the return through (see focus_pump_ms).
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, away_check_ms) != 0) handle(event);
+        pump();
+    }
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT: {
+            // The translator keeps the window's own keys (F11, Alt+Enter) from the program.
+            KeyOutput out;
+            keys_.feed(event, out);
+            for (const InputEvent& e : out.events)
+                input_.push(e);
+            // A key or a button may lead to a tone: a closed sound device gets ready. A move of
+            // the pointer never does.
+            if (!out.events.empty()) audio_.input_came();
+            if (out.toggle_fullscreen) video_->toggle_fullscreen();
+            if (out.host_key != WindowKeyAction::to_program) {
+                const std::string sign = host_keys_.act(out.host_key, screen_, clock_.now_us());
+                if (!sign.empty() && !away_) video_->set_title(sign.c_str());
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            input_.set_pointer_inside(true);
+            move_pointer(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            move_pointer(event.button.x, event.button.y);
+            set_button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+            audio_.input_came();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_ENTER:
+                    input_.set_pointer_inside(true);
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    input_.set_pointer_inside(false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closing_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    set_away(true, minimized_);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    set_away(false, minimized_);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    set_away(focus_lost_, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    set_away(focus_lost_, false);
+                    window_dirty_ = true;
+                    video_->window_changed();
+                    break;
+                default:
+                    video_->window_changed();
+                    window_dirty_ = true;  // exposed, resized, shown: draw the frame again
+                    break;
+            }
+            break;
+        case SDL_QUIT:
+            closing_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            window_dirty_ = true;
+            shown_anything_ = false;
+            break;
+        default:
+            pads_.handle(event, clock_.now_us(), input_);
+            break;
+    }
+}
+
+void SdlHost::move_pointer(int window_x, int window_y) {
+    int x = 0;
+    int y = 0;
+    pointer_on_picture_ = video_->surface_point(window_x, window_y, x, y);
+    input_.move_pointer(x, y);
+}
+
+void SdlHost::set_button(std::uint8_t button, bool down) {
+    if (button == SDL_BUTTON_LEFT) input_.set_button(button_bit_left, down);
+    if (button == SDL_BUTTON_RIGHT) input_.set_button(button_bit_right, down);
+    if (button == SDL_BUTTON_MIDDLE) input_.set_button(button_bit_middle, down);
+}
+
+ArrowShown SdlHost::arrow_wanted() const {
+    const PointerView p = input_.pointer_view(*screen_);
+    // Where the system's pointer stands in, a move of it changes nothing in the frame.
+    return arrow_shown(p, video_->arrow_cursor_usable() &&
+                              cursor_stands_in(p, screen_->pointer_at_player, pointer_on_picture_));
+}
+
+bool SdlHost::screen_changed() const {
+    return window_dirty_ || !shown_anything_ || screen_->generation != shown_generation_ ||
+           arrow_wanted() != shown_arrow_ || pads_.frame_stale();
+}
+
+void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
+    if (!video_ || screen_ == nullptr || !screen_changed()) return;
+    if (now - last_present_us_ < frame_spacing_us_) return;  // about one frame a refresh
+    if (now + present_cost_us_ > deadline_us) return;        // the wait keeps its length
+    const PointerView pointer = input_.pointer_view(*screen_);
+    const bool whole = window_dirty_ || !shown_anything_ || pads_.frame_stale();
+    shown_arrow_ =
+        video_->present(pads_.frame(*screen_), pointer, arrow_wanted().system_pointer, whole);
+    const std::int64_t done = clock_.now_us();
+    present_cost_us_ = done - now;
+    last_present_us_ = now;
+    shown_generation_ = screen_->generation;
+    shown_anything_ = true;
+    window_dirty_ = false;
+    ++frames_presented_;
+    if (options_.frame_watch != nullptr)
+        options_.frame_watch->frame_done(done, screen_->generation);
+    if (frames_presented_ == 1) start_watchers();
+}
+
+std::int64_t SdlHost::present_due(std::int64_t now, std::int64_t deadline_us) const {
+    if (!video_ || screen_ == nullptr || !screen_changed()) return INT64_MAX;
+    const std::int64_t due = last_present_us_ + frame_spacing_us_;
+    // A frame that must wait for the end of the wait does not wake it.
+    if (due <= now || due + present_cost_us_ > deadline_us) return INT64_MAX;
+    return due;
+}
+
+void SdlHost::poll(bool idle) {
+    const std::int64_t now = clock_.now_us();
+    bool found = false;
+    if (now - last_pump_us_ >= pump_interval_us) {
+        found = pump();
+        last_pump_us_ = now;
+    }
+    stay_while_away();
+    present_if_due(clock_.now_us(), INT64_MAX);
+    if (!quiet_polls_.note(idle && !found && input_.empty())) return;
+    // The program only waits for input: nothing happens until some comes, however long.
+    // A held pad's next repeat comes on time, and a sign in the title is taken down on time.
+    block_until(std::min({present_due(clock_.now_us(), INT64_MAX), pads_.next_repeat_us(),
+                          host_keys_.sign_end_us()}));
+}
+
+void SdlHost::block_until(std::int64_t time_us) {
+    start_watchers();  // a signal must be able to end the wait
+    const std::int64_t now = clock_.now_us();
+    if (!video_) {
+        clock_.sleep_until(std::min(time_us, now + windowless_rest_us));
+        return;
+    }
+    // SDL_WaitEventTimeout's "no end", except where the driver holds focus changes back.
+    int timeout_ms = video_->focus_changes_need_pumps() ? focus_pump_ms : -1;
+    if (time_us != INT64_MAX) {
+        if (time_us <= now) return;
+        timeout_ms = static_cast<int>(std::min<std::int64_t>((time_us - now) / 1000, 1'000'000));
+        if (video_->focus_changes_need_pumps()) timeout_ms = std::min(timeout_ms, focus_pump_ms);
+        if (timeout_ms == 0) {
+            clock_.sleep_until(time_us);
+            return;
+        }
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) handle(event);
+    // What came is handed over at the next pump, at once.
+    last_pump_us_ = -1'000'000;
+}
+
+void SdlHost::wait_until(std::int64_t deadline_us) {
+    for (;;) {
+        pump();
+        stay_while_away();
+        std::int64_t now = clock_.now_us();
+        last_pump_us_ = now;
+        // Closing the window ends the program at once, whatever it waited for.
+        if (input_.close_waiting()) return;
+        present_if_due(now, deadline_us);
+        now = clock_.now_us();
+        if (now >= deadline_us) return;
+        const std::int64_t wake =
+            std::min({deadline_us, present_due(now, deadline_us), pads_.next_repeat_us()});
+        if (deadline_us - now <= final_sleep_us) {
+            clock_.sleep_until(wake);  // the last stretch in one exact sleep
+            continue;
+        }
+        // Before it, a wait that input ends early, in whole milliseconds as SDL counts them.
+        block_until(std::min(wake, deadline_us - final_sleep_us));
+    }
+}
+
+}  // namespace pelzak::sdl

@@ -1,0 +1,73 @@
+// The platform's side of the input: the events that the host has handed over, given to the
+// program's polls in the order the player made them, so that no click is lost. A button state
+// stays until the program has gone once round its polls since it was handed over: until it
+// repeats a button test or a poll of another kind that it has made since then, or makes another
+// poll after it has tested the state with every button test that it made since that poll's last
+// time. A button that changes again before then waits, so a press and a release that come
+// together are seen down by every button test of the round, also by those that come before the
+// poll that took them, and up by later ones. A button change made after a move waits until the
+// program has read where the pointer went, so that a click is never seen where the pointer was
+// before. The pointer and the buttons share one lane, so a move made after a held change waits
+// with it; keys, Ctrl-Break and the close are never held back.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "host_kit/host.h"
+
+namespace pelzak {
+
+class InputHandover {
+  public:
+    // An event from the host, after every event added before it.
+    void add(const InputEvent& event) { waiting_.push_back(event); }
+    // The next event that the program may take now; false when none may.
+    bool next(InputEvent& event);
+
+    // Called before a poll takes its input: a button test of this mask, or another poll (of the
+    // keyboard, the pointer's x: machine_core.h's poll_* numbers, below 16) or a wait.
+    void before_button_poll(std::uint8_t mask);
+    void before_other_poll(int poll = wait_poll);
+    static constexpr int wait_poll = 0;
+    // The program has tested the button state against this mask.
+    void buttons_read(std::uint8_t mask);
+    // The program has read the pointer's position as it is.
+    void pointer_read() { moved_unread_ = false; }
+    // Without a mouse driver the program sees neither moves nor buttons: no click waits for a
+    // read of the pointer.
+    void set_driver_installed(bool installed) {
+        driver_installed_ = installed;
+        moved_unread_ = moved_unread_ && installed;
+    }
+    // The program waits without testing the buttons (a wait for a key, a round without a
+    // button test): nothing is held back for a test that will not come.
+    void stop_holding() {
+        changed_ = 0;
+        moved_unread_ = false;
+    }
+    // An event waits that next() would not give now.
+    bool holding() const { return !waiting_.empty() && !ready(); }
+    bool empty() const { return waiting_.empty(); }
+
+  private:
+    bool ready() const;
+    // Where the next event that may go now stands in waiting_; waiting_.size() when none.
+    std::size_t next_index() const;
+
+    std::deque<InputEvent> waiting_;
+    std::uint8_t handed_buttons_ = 0;  // the mask as the program has it
+    std::uint8_t changed_ = 0;         // bits changed since the program went round its tests
+    std::bitset<256> tested_;          // the masks tested against the state as it is
+    std::bitset<16> polled_;           // the other polls made since the state changed
+    // For each other poll, the masks tested since it was last made: its round's button tests.
+    std::array<std::bitset<256>, 16> round_tests_;
+    int taking_poll_ = -1;       // the other poll that takes input now; -1: a button test
+    bool moved_unread_ = false;  // a move has been handed over that the program has not read
+    bool driver_installed_ = true;
+};
+
+}  // namespace pelzak
