@@ -187,6 +187,7 @@ void SdlHost::stay_while_away() {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
+    waiting_reported_ = false;  // the program is told of this before it settles again
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_TEXTINPUT: {
@@ -295,6 +296,7 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     shown_anything_ = true;
     window_dirty_ = false;
     ++frames_presented_;
+    waiting_reported_ = false;
     last_frame_us_ = done;
     if (first_drawing_us_ < 0 && screen_->generation > 1) first_drawing_us_ = done;
     if (frames_presented_ == 1) start_watchers();
@@ -319,11 +321,20 @@ void SdlHost::poll(bool idle) {
     present_if_due(clock_.now_us(), INT64_MAX);
     if (!idle || found || !input_.empty()) {
         empty_polls_ = 0;
+        waiting_reported_ = false;
         return;
     }
     if (++empty_polls_ < idle_polls_before_block) return;
+    report_waiting();
     // The program only waits for input: nothing happens until some comes, however long.
     block_until(present_due(clock_.now_us(), INT64_MAX));
+}
+
+void SdlHost::report_waiting() {
+    if (!state_.open() || waiting_reported_ || !video_ || screen_ == nullptr || screen_changed())
+        return;
+    state_.waiting_for_input();
+    waiting_reported_ = true;
 }
 
 void SdlHost::block_until(std::int64_t time_us) {
@@ -351,6 +362,7 @@ void SdlHost::block_until(std::int64_t time_us) {
 }
 
 void SdlHost::wait_until(std::int64_t deadline_us) {
+    waiting_reported_ = false;
     for (;;) {
         pump();
         stay_while_away();

@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_key_translator.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/signal_watch.h"
+#include "platform/sdl/state_channel.h"
 #include "platform/sdl/steady_clock.h"
 
 namespace pelzak::sdl {
@@ -89,6 +90,9 @@ class SdlHost final : public HostKit {
     ArrowShown arrow_wanted() const;
     // When a frame held back for the refresh may be presented; INT64_MAX when none waits.
     std::int64_t present_due(std::int64_t now, std::int64_t deadline_us) const;
+    // Tells a test that watches that the window shows the program's screen and the program
+    // waits for input: once each time it settles after a frame or an event.
+    void report_waiting();
 
     SdlLibrary library_;
     HostOptions options_;
@@ -125,6 +129,9 @@ class SdlHost final : public HostKit {
     std::int64_t frame_spacing_us_ = 15'000;  // the least time from one frame to the next
     std::int64_t first_drawing_us_ = -1;
     std::uint64_t frames_presented_ = 0;
+
+    StateChannel state_;
+    bool waiting_reported_ = false;  // since the last frame, event or input
 };
 
 }  // namespace pelzak::sdl
