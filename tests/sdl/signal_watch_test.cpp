@@ -23,6 +23,10 @@ struct SignalCase {
     Taken taken;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 bool take(SignalWatch& watch, Taken what) {
     switch (what) {
         case Taken::interrupt:

@@ -91,7 +91,10 @@ class UnderAWindowManager : public ::testing::Test {
             }
             std::string root;
             x_->run("xprop -root _NET_SUPPORTING_WM_CHECK", &root);
-            if (root.find("window id") != std::string::npos) return true;
+            if (root.find("window id") != std::string::npos) {
+                XSelectInput(connection_, root_window, NoEventMask);
+                return true;
+            }
             int status = 0;
             if (waitpid(manager_, &status, WNOHANG) == manager_) {
                 manager_ = -1;
@@ -178,6 +181,10 @@ struct KeptCase {
     std::vector<std::string> arguments;
     Geometry expected;  // 0 where any value will do, as long as the window is on the screen
 };
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeptPlaces : public UnderAWindowManager, public ::testing::WithParamInterface<KeptCase> {};
 

@@ -270,6 +270,10 @@ struct SignalCase {
     const char* text;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Signals : public Window, public ::testing::WithParamInterface<SignalCase> {};
 
 // SIGTERM and SIGHUP end the program at once like the close button; SIGINT from the terminal is the
@@ -294,6 +298,10 @@ struct CloseCase {
     bool name_entry;  // else the options dialog
     int signal;       // 0: the close button
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CloseKeeps : public Window, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -419,6 +427,10 @@ struct AwayCase {
     bool stands_still;
 };
 
+void PrintTo(const AwayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Away : public Window, public ::testing::WithParamInterface<AwayCase> {};
 
 // Another window activated during a game: the game's clock stands still until the window has
@@ -482,6 +494,10 @@ struct TitleCase {
     std::vector<std::string> environment;
     const char* paused;  // the title while the window is away, in UTF-8
 };
+
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PausedTitle : public Window, public ::testing::WithParamInterface<TitleCase> {};
 

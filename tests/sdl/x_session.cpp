@@ -317,7 +317,8 @@ std::string GameProcess::errors() const {
 
 std::string game_window(const VirtualDisplay& x) {
     std::string found;
-    if (x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found) != 0)
+    // Its title says "paused" after the name where the window starts without the focus.
+    if (x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak( |$)'", &found) != 0)
         return "";
     return found.substr(0, found.find('\n'));
 }
