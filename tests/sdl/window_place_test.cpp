@@ -125,7 +125,12 @@ class UnderAWindowManager : public ::testing::Test {
     void start(const std::vector<std::string>& arguments = {"--window"}) {
         game_ = std::make_unique<GameProcess>(PELZAK_BINARY, dir_->path(), x_->name(), arguments);
         window_ = test::game_window(*x_);
-        ASSERT_FALSE(window_.empty()) << "no window; the program said: " << game_->errors();
+        if (window_.empty()) {
+            std::string tree;
+            x_->run("xwininfo -root -tree", &tree);
+            FAIL() << "no window; the program said: " << game_->errors() << "\nthe windows:\n"
+                   << tree;
+        }
         ASSERT_TRUE(game_->wait_ready(10'000)) << "the menu did not wait for a key";
         test::Picture p;
         ASSERT_TRUE(test::grab_window(*x_, window_, dir_->path() + "/window.ppm", p) &&
