@@ -41,6 +41,10 @@ struct FaultCase {
     const char* fault;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BoardFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(BoardFaults, AreNamed) {

@@ -52,6 +52,10 @@ struct FullCase {
     bool new_best;
 };
 
+void PrintTo(const FullCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FullBoard : public ::testing::TestWithParam<FullCase> {};
 
 // The head eats the last food: the food counts, no cell is left, and the game ends in that

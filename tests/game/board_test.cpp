@@ -12,6 +12,12 @@
 #include "support/trace_reading.h"
 
 namespace pelzak {
+
+// Where a test's listing shows a cell; beside CellPos, for the printer to find.
+void PrintTo(const CellPos& c, std::ostream* os) {
+    *os << "column " << int{c.column} << ", row " << int{c.row};
+}
+
 namespace {
 
 using test::cell_colour;
@@ -96,7 +102,11 @@ TEST_P(DrawCell, FillsTheSquareWithTwentyOneRowsTopFirstAndKeepsTheColour) {
 
 INSTANTIATE_TEST_SUITE_P(Corners, DrawCell,
                          ::testing::Values(CellPos{1, 1}, CellPos{21, 21}, CellPos{1, 21},
-                                           CellPos{7, 3}));
+                                           CellPos{7, 3}),
+                         [](const auto& info) {
+                             return "column_" + std::to_string(info.param.column) + "_row_" +
+                                    std::to_string(info.param.row);
+                         });
 
 struct PairCase {
     const char* name;
@@ -104,6 +114,10 @@ struct PairCase {
     CellPos current;
     int left, top, right, bottom;  // the solid block the two squares and the connector make
 };
+
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NeighbourPair : public ::testing::TestWithParam<PairCase> {};
 
@@ -136,6 +150,10 @@ struct ConnectorCase {
     CellPos current;
     int x1, y1, x2, y2;  // the one connector line drawn
 };
+
+void PrintTo(const ConnectorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConnectorTable : public ::testing::TestWithParam<ConnectorCase> {};
 
@@ -196,6 +214,10 @@ struct TailCase {
     const char* name;
     std::vector<CellPos> snake;  // tail first
 };
+
+void PrintTo(const TailCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EraseTail : public ::testing::TestWithParam<TailCase> {};
 

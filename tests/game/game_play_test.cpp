@@ -111,6 +111,10 @@ struct CountCase {
     std::vector<std::string> shown;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CountdownTexts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(CountdownTexts, ShowAtMostTwoCharactersAndRunBelowZeroUntilAKey) {
@@ -222,6 +226,10 @@ struct FoodCase {
     CellPos neighbour;  // the snake's segment beside it
 };
 
+void PrintTo(const FoodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FoodBesideSnake : public ::testing::TestWithParam<FoodCase> {};
 
 TEST_P(FoodBesideSnake, IsNeverJoinedByAConnector) {
@@ -250,6 +258,10 @@ struct DrawCase {
     // What the first random numbers after the reseed must be for the case to show.
     bool (*first_draws)(test::RandomFormula&);
 };
+
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FoodPlacement : public ::testing::TestWithParam<DrawCase> {};
 
@@ -301,6 +313,15 @@ struct WaitCase {
     std::uint16_t wait_ms;  // 0: no wait at all
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << "level " << c.level << ", " << c.wait_ms << " ms";
+}
+
+// "level_7", "level_minus_3": a level as a test's name.
+std::string level_name(std::int16_t level) {
+    return level < 0 ? "level_minus_" + std::to_string(-level) : "level_" + std::to_string(level);
+}
+
 class TurnWait : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(TurnWait, FollowsTheLevel) {
@@ -327,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, TurnWait,
                                            WaitCase{4, 300}, WaitCase{5, 250}, WaitCase{6, 200},
                                            WaitCase{7, 150}, WaitCase{8, 100}, WaitCase{9, 75},
                                            WaitCase{10, 50}, WaitCase{0, 0}, WaitCase{11, 0},
-                                           WaitCase{-1, 0}, WaitCase{-32768, 0}));
+                                           WaitCase{-1, 0}, WaitCase{-32768, 0}),
+                         [](const auto& info) { return level_name(info.param.level); });
 
 // ---- Steering
 
@@ -348,6 +370,10 @@ struct OppositeCase {
     std::vector<TurnKey> base;
     TurnKey opposite;
 };
+
+void PrintTo(const OppositeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OppositeKey : public ::testing::TestWithParam<OppositeCase> {};
 
@@ -393,6 +419,10 @@ struct EndCase {
     std::size_t turns;
     std::vector<CellPos> last_picture;  // the snake as drawn at the start of the last turn
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameEnd : public ::testing::TestWithParam<EndCase> {};
 
@@ -445,6 +475,10 @@ struct LevelCase {
     int wait_ms;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << "level " << c.level << ", " << c.wait_ms << " ms";
+}
+
 class Eating : public ::testing::TestWithParam<LevelCase> {};
 
 // The first food straight ahead at (13, 21) is eaten in turn 4: the tail stays, new food comes
@@ -479,7 +513,8 @@ TEST_P(Eating, GrowsTheSnakePlacesNewFoodAndAddsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Eating,
                          ::testing::Values(LevelCase{1, 450}, LevelCase{7, 150}, LevelCase{10, 50},
-                                           LevelCase{0, 0}, LevelCase{-3, 0}, LevelCase{11, 0}));
+                                           LevelCase{0, 0}, LevelCase{-3, 0}, LevelCase{11, 0}),
+                         [](const auto& info) { return level_name(info.param.level); });
 
 TEST(Eating, TheScoreIsASixteenBitProduct) {
     GameDir dir;
@@ -523,7 +558,9 @@ TEST_P(KeepLength, SwitchesWithAltXAndKeepsTheLengthWhenEating) {
     EXPECT_EQ(test::call_of(calls(run, "outtextxy 500 44").at(1)), "outtextxy 500 44 \"10\"");
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, KeepLength, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Presses, KeepLength, ::testing::Values(1, 2), [](const auto& info) {
+    return info.param == 1 ? std::string("once_on") : std::string("twice_off_again");
+});
 
 TEST(KeepLength, ErasesTheTailAlsoInTheLastTurn) {
     GameDir dir;
@@ -541,6 +578,10 @@ struct PauseCase {
     std::vector<std::pair<int, const char*>> resumes;  // time and key of each resumption
     std::size_t turns;
 };
+
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Pause : public ::testing::TestWithParam<PauseCase> {};
 
@@ -586,6 +627,10 @@ struct BestCase {
     bool eat;  // eat the food at (13, 21) with Esc in that turn: a score of 10
     bool new_best;
 };
+
+void PrintTo(const BestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EndComparison : public ::testing::TestWithParam<BestCase> {};
 

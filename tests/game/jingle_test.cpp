@@ -105,6 +105,10 @@ struct PitchCase {
     double hz;
 };
 
+void PrintTo(const PitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Pitch : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(Pitch, IsTheTimersFrequencyForTheDivisor) {
@@ -130,6 +134,10 @@ struct SilentCase {
     const char* sound;
     std::int16_t best_score;  // -1: a new best after a score of 0
 };
+
+void PrintTo(const SilentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SoundOff : public ::testing::TestWithParam<SilentCase> {};
 

@@ -60,6 +60,10 @@ struct RefusalCase {
     const char* reason;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class Refused : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refused, WithItsStatusAndReason) {
@@ -105,6 +109,10 @@ struct FitCase {
     std::int64_t submitted_after_ms;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class TokenFits : public testing::TestWithParam<FitCase> {};
 
 TEST_P(TokenFits, AtTheEdgesOfTheWindow) {
@@ -128,6 +136,10 @@ struct ClockCase {
     const char* first_read;
     bool accepted;
 };
+
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FirstClockReading : public testing::TestWithParam<ClockCase> {};
 

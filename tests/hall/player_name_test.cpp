@@ -11,6 +11,10 @@ struct NameCase {
     const char* stored;  // nullptr: refused
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class PlayerName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(PlayerName, IsStoredTrimmedOrRefused) {

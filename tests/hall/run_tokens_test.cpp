@@ -33,6 +33,10 @@ struct Change {
     std::function<void(RunToken&)> apply;
 };
 
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class ChangedToken : public testing::TestWithParam<Change> {};
 
 TEST_P(ChangedToken, IsNotGenuine) {

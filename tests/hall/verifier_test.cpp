@@ -80,6 +80,10 @@ struct EndCase {
     Verification::Outcome outcome;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class PlaybackEnd : public StandIn, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(PlaybackEnd, IsNamed) {

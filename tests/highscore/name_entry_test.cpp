@@ -137,6 +137,10 @@ struct NameCase {
     int cursor_x;  // where the cursor stands before Enter
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NameKeys : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameKeys, TakeTwelveCharactersAtMostAndIgnoreTheOthers) {

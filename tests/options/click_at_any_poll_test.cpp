@@ -29,6 +29,10 @@ struct RowClick {
     int countdown;
 };
 
+void PrintTo(const RowClick& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The player opens the options by keys, rests the pointer on one row, moves to another and
 // clicks there: the move found by the same pump as the click, or by the one before, `calls` of
 // the program's polls earlier. Then Esc and Esc.

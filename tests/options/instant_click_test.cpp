@@ -23,6 +23,10 @@ struct DialogClickCase {
     int countdown;
 };
 
+void PrintTo(const DialogClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DialogInstantClick : public ::testing::TestWithParam<DialogClickCase> {};
 
 // The value rows act on the release, which the dialog's wait for it now sees.

@@ -35,6 +35,10 @@ struct Segment {
     int x1, y1, x2, y2;
 };
 
+void PrintTo(const Segment& s, std::ostream* os) {
+    *os << "(" << s.x1 << ", " << s.y1 << ") to (" << s.x2 << ", " << s.y2 << ")";
+}
+
 class LineOctants : public Graphics, public ::testing::WithParamInterface<Segment> {};
 
 // A line holds both end points, one pixel for each step along its longer axis, every pixel
@@ -142,6 +146,10 @@ struct DriverCase {
     std::string contents;
     int expected_driver;
 };
+
+void PrintTo(const DriverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DriverFile : public Graphics, public ::testing::WithParamInterface<DriverCase> {};
 

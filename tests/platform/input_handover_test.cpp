@@ -66,6 +66,10 @@ struct ClickCase {
     std::vector<std::string> seen;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ButtonPolls : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(ButtonPolls, SeeEveryChangeInOrder) {

@@ -37,6 +37,10 @@ struct QueueCase {
     std::string codes;  // what read_key returns, in order
 };
 
+void PrintTo(const QueueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyQueue : public ::testing::TestWithParam<QueueCase> {};
 
 TEST_P(KeyQueue, GivesTheCodesOfTheScriptedKeys) {

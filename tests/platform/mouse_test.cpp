@@ -63,6 +63,10 @@ struct ButtonCase {
     bool left, right, both;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MouseButtons : public Mouse, public ::testing::WithParamInterface<ButtonCase> {};
 
 // The button test compares the whole state: a held second button makes it false.

@@ -15,6 +15,10 @@ struct LocaleCase {
     Language language;
 };
 
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const LocaleCase locale_cases[] = {
     {"NothingSet", nullptr, nullptr, nullptr, Language::english},
     {"PolishLang", nullptr, nullptr, "pl_PL.UTF-8", Language::polish},

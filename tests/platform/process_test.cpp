@@ -34,6 +34,10 @@ struct EndCase {
     std::string text;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EveryEnd : public test::NullPlatform, public ::testing::WithParamInterface<EndCase> {};
 
 // Whatever ends the program, the end-of-program actions run once each, the last registered

@@ -39,6 +39,10 @@ struct SpreadCase {
     int least_share;  // in percent of an even share, for every value
 };
 
+void PrintTo(const SpreadCase& c, std::ostream* os) {
+    *os << "below " << c.limit << ", each value at least " << c.least_share << "% of its share";
+}
+
 class RandomSpread : public test::NullPlatform, public ::testing::WithParamInterface<SpreadCase> {};
 
 // 20000 draws from a time-of-day seed stay below the limit and reach both ends of the range;

@@ -65,6 +65,10 @@ struct PassCase {
     std::vector<Step> steps;
 };
 
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RepeatedPasses : public ::testing::TestWithParam<PassCase> {};
 
 // The steps with their first pass made twice before them: a pass is held back only once the

@@ -27,6 +27,10 @@ struct BadToken {
     std::string text;
 };
 
+void PrintTo(const BadToken& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RunTokenRefuses : public testing::TestWithParam<BadToken> {};
 
 TEST_P(RunTokenRefuses, AnyTextNotOfTheTokensShape) {

@@ -33,6 +33,10 @@ struct MarkCase {
     std::vector<PixelRect> expected;
 };
 
+void PrintTo(const MarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Marks : public ::testing::TestWithParam<MarkCase> {};
 
 // Marked areas come back as whole tiles, a row's neighbours as one rectangle and a span repeated
@@ -173,6 +177,10 @@ struct AddCase {
     std::vector<PixelRect> added;
     std::vector<PixelRect> expected;
 };
+
+void PrintTo(const AddCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Adds : public ::testing::TestWithParam<AddCase> {};
 

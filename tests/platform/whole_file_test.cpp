@@ -28,6 +28,10 @@ struct ReadCase {
     std::optional<std::string> bytes;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Writes a file in the current folder.
 void put(const char* name, const char* bytes) {
     std::ofstream(name, std::ios::binary) << bytes;

@@ -14,6 +14,10 @@ struct KeyCase {
     WindowKeyAction action;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 using A = WindowKeyAction;
 constexpr RuleModifiers none{};
 constexpr RuleModifiers shift{.shift = true};

@@ -15,6 +15,10 @@ struct NumberCase {
     const char* error;          // the start of the error; empty: taken
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Numbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(Numbers, AreTakenWithinTheirRangeOnly) {
@@ -49,6 +53,10 @@ struct OperandCase {
     const char* replay;  // the replay taken
     const char* error;   // all of the error; empty: taken
 };
+
+void PrintTo(const OperandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Operands : public ::testing::TestWithParam<OperandCase> {};
 

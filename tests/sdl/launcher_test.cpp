@@ -93,6 +93,10 @@ struct FolderCase {
     const char* folder;  // where the settings file appears, from the test's folder
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GameFolder : public Program, public ::testing::WithParamInterface<FolderCase> {};
 
 // The XDG base directory rules: a relative value is ignored like an unset one.
@@ -143,6 +147,10 @@ struct CommandCase {
     const char* err;  // all of standard error
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommandLine : public Program, public ::testing::WithParamInterface<CommandCase> {};
 
 // Answered at once, without a display and without making the game folder.
@@ -185,6 +193,10 @@ struct OpenedFileCase {
     int status;         // without a display, either way
     const char* err;    // the start of standard error
 };
+
+void PrintTo(const OpenedFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Standard error without the clock's reading in a departure's "last call: 0.811 exit 2".
 std::string without_times(const std::string& err) {
@@ -345,6 +357,10 @@ struct LockCase {
     std::function<void(const std::string& lock, const std::string& elsewhere)> make;
 };
 
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadLock : public Program, public ::testing::WithParamInterface<LockCase> {};
 
 // A lock file that the program cannot hold as its own gives no run without a lock: the start
@@ -386,6 +402,10 @@ struct OddFile {
     const char* name;
     std::function<void(const std::string& path)> make;
 };
+
+void PrintTo(const OddFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const OddFile odd_files[] = {
     {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
@@ -486,6 +506,10 @@ struct LanguageCase {
     const char* out;  // the start of standard output
     const char* err;  // the start of standard error
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OwnTexts : public Program, public ::testing::WithParamInterface<LanguageCase> {};
 

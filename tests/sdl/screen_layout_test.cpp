@@ -11,6 +11,10 @@ struct Fit {
     int scale, x, y;
 };
 
+void PrintTo(const Fit& f, std::ostream* os) {
+    *os << f.w << " x " << f.h << ": scale " << f.scale << " at (" << f.x << ", " << f.y << ")";
+}
+
 class Fits : public ::testing::TestWithParam<Fit> {};
 
 TEST_P(Fits, LargestWholeFactorCentred) {
@@ -30,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Fit{1280, 960, 2, 0, 0},
                       Fit{1920, 1080, 2, 320, 60},  // wide: borders left, right
                       Fit{1280, 2000, 2, 0, 520},   // tall: top, bottom
-                      Fit{3840, 2160, 4, 640, 120}, Fit{300, 200, 1, 0, 0}));  // too small: cut off
+                      Fit{3840, 2160, 4, 640, 120}, Fit{300, 200, 1, 0, 0}),  // too small: cut off
+    [](const auto& info) {
+        return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+    });
 
 TEST(SurfacePoint, MapsThroughTheScaleAndClampsToTheSurface) {
     const ScreenLayout l = fit_screen(1920, 1080);  // scale 2 at (320, 60)

@@ -63,6 +63,10 @@ struct Case {
     const char* queued;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyMapping : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KeyMapping, QueuesWhatThePcQueued) {

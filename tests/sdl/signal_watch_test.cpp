@@ -7,10 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
-#include <thread>
 
 namespace pelzak::sdl {
 namespace {
@@ -22,6 +22,10 @@ struct SignalCase {
     int signal;
     Taken taken;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 bool take(SignalWatch& watch, Taken what) {
     switch (what) {
@@ -38,17 +42,26 @@ bool take(SignalWatch& watch, Taken what) {
 class SignalBeforeStart : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalBeforeStart, IsTakenAsTheWatchStarts) {
-    std::atomic<int> wakes{0};
-    SignalWatch watch([&] { ++wakes; });
+    std::mutex lock;
+    std::condition_variable woken;
+    int wakes = 0;
+    SignalWatch watch([&] {
+        const std::lock_guard<std::mutex> hold(lock);
+        ++wakes;
+        woken.notify_all();
+    });
     ASSERT_EQ(kill(getpid(), GetParam().signal), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(wakes.load(), 0) << "taken before the watch started";
+    // Blocked in every thread, the signal waits on the process until the watch takes it.
+    sigset_t pending;
+    ASSERT_EQ(sigpending(&pending), 0);
+    EXPECT_TRUE(sigismember(&pending, GetParam().signal)) << "taken before the watch started";
 
     watch.start();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (wakes.load() == 0 && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(wakes.load(), 1);
+    std::unique_lock<std::mutex> hold(lock);
+    EXPECT_TRUE(woken.wait_for(hold, std::chrono::seconds(5), [&] { return wakes > 0; }))
+        << "the watch never took the signal";
+    EXPECT_EQ(wakes, 1);
+    hold.unlock();
     EXPECT_TRUE(take(watch, GetParam().taken));
     EXPECT_FALSE(take(watch, GetParam().taken)) << "taken once only";
 }

@@ -17,6 +17,10 @@ struct DriftCase {
     double rate_off;
 };
 
+void PrintTo(const DriftCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DeviceClock : public ::testing::TestWithParam<DriftCase> {};
 
 TEST_P(DeviceClock, TonesKeepLengthSpacingAndDelay) {
@@ -100,6 +104,10 @@ struct ClocklessCase {
     std::string name;
     std::int64_t pause_us;  // from the end of one fill to the device's next call
 };
+
+void PrintTo(const ClocklessCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClocklessDevice : public ::testing::TestWithParam<ClocklessCase> {};
 

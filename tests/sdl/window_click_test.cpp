@@ -2,9 +2,7 @@
 // once, and the program must still see the button down, then up, as with a held click.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "host_kit/palette.h"
 #include "support/game_dir.h"
@@ -27,19 +25,19 @@ constexpr int end_row_x = 560;
 constexpr int end_row_y = 222;
 
 // Waits until the window shows the menu: the first row's red highlight at its corner.
-bool menu_shown(const VirtualDisplay& x, const std::string& window, const std::string& scratch) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-        test::Picture p;
-        if (test::grab_window(x, window, scratch, p) && p.width == 2 * 640) {
+bool menu_shown(const VirtualDisplay& x, GameProcess& game, const std::string& window,
+                const std::string& scratch) {
+    return test::wait_for(
+        game,
+        [&] {
+            test::Picture p;
+            if (!test::grab_window(x, window, scratch, p) || p.width != 2 * 640) return false;
             const std::uint8_t* corner =
                 &p.rgb[(static_cast<std::size_t>(2 * 135) * p.width + 2 * 510) * 3];
             const Rgb red = palette[4];
-            if (corner[0] == red.r && corner[1] == red.g && corner[2] == red.b) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < give_up);
-    return false;
+            return corner[0] == red.r && corner[1] == red.g && corner[2] == red.b;
+        },
+        10'000);
 }
 
 TEST(WindowClick, AClickWithNoHoldChoosesTheMenuRowEveryTime) {
@@ -61,7 +59,7 @@ TEST(WindowClick, AClickWithNoHoldChoosesTheMenuRowEveryTime) {
         GameProcess game(PELZAK_BINARY, dir.path(), x.name());
         const std::string window = test::game_window(x);
         ASSERT_FALSE(window.empty()) << "no window; the program said: " << game.errors();
-        ASSERT_TRUE(menu_shown(x, window, dir.path() + "/window.ppm")) << "no menu";
+        ASSERT_TRUE(menu_shown(x, game, window, dir.path() + "/window.ppm")) << "no menu";
         input.move(window, 2 * end_row_x + 1, 2 * end_row_y + 1);
         ASSERT_EQ(x.run("xdotool click 1"), 0);
         if (game.wait_exit(10'000) == 0) ++chosen;

@@ -40,6 +40,10 @@ struct Damaged {
     const char* text;
 };
 
+void PrintTo(const Damaged& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedConfig : public ::testing::TestWithParam<Damaged> {};
 
 // Each text holds one good line (volume=70) among bad ones: the good one counts, the rest are

@@ -5,10 +5,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "host_kit/palette.h"
 #include "support/game_dir.h"
@@ -50,14 +48,15 @@ class WindowEnd : public ::testing::Test {
             sim_dir.write("pelzak.ini", settings_);
             want = sim::run_sim(script).screen;
         }
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < give_up) {
-            test::Picture p;
-            if (test::grab_window(*x_, window_, dir_.path() + "/window.ppm", p) && same(p, want))
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ADD_FAILURE() << "the window never showed the simulator's screen for:\n" << script;
+        if (!test::wait_for(
+                *game_,
+                [&] {
+                    test::Picture p;
+                    return test::grab_window(*x_, window_, dir_.path() + "/window.ppm", p) &&
+                           same(p, want);
+                },
+                10'000))
+            ADD_FAILURE() << "the window never showed the simulator's screen for:\n" << script;
     }
 
     static bool same(const test::Picture& p, const Screen& screen) {

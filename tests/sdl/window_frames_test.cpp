@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "host_kit/palette.h"
 #include "host_kit/pointer_arrow.h"
@@ -139,16 +138,17 @@ TEST(WindowFrames, EveryStepShowsTheScreenAndTheArrowWithNothingStale) {
         std::string where;
         int count = 0;
         test::PointerLook look = want_look;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            test::Picture p;
-            test::grab_window(x, window, dir.path() + "/window.ppm", p);
-            count = differences(p, expected.screen, s, where);
-            // Off the window the X pointer is the desktop's.
-            if (s.pointer_inside) look = test::pointer_look(test::pointer_image(x), 2);
-            if (count == 0 && look == want_look) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        } while (std::chrono::steady_clock::now() < give_up);
+        test::wait_for(
+            game,
+            [&] {
+                test::Picture p;
+                test::grab_window(x, window, dir.path() + "/window.ppm", p);
+                count = differences(p, expected.screen, s, where);
+                // Off the window the X pointer is the desktop's.
+                if (s.pointer_inside) look = test::pointer_look(test::pointer_image(x), 2);
+                return count == 0 && look == want_look;
+            },
+            10'000);
         EXPECT_EQ(count, 0) << s.what << ": pixels differ, " << where;
         EXPECT_EQ(look, want_look) << s.what << ": the X pointer's image";
     }

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <X11/Xlib.h>
 
@@ -77,11 +77,24 @@ class UnderAWindowManager : public ::testing::Test {
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
+        // Each change of the root window's properties wakes the wait; the manager's own check
+        // is one of them.
+        const Window root_window = DefaultRootWindow(connection_);
+        XSelectInput(connection_, root_window, PropertyChangeMask);
+        XSync(connection_, False);
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < give_up) {
+        pollfd events{ConnectionNumber(connection_), POLLIN, 0};
+        for (;;) {
+            while (XPending(connection_) > 0) {
+                XEvent e;
+                XNextEvent(connection_, &e);
+            }
             std::string root;
             x_->run("xprop -root _NET_SUPPORTING_WM_CHECK", &root);
-            if (root.find("window id") != std::string::npos) return true;
+            if (root.find("window id") != std::string::npos) {
+                XSelectInput(connection_, root_window, NoEventMask);
+                return true;
+            }
             int status = 0;
             if (waitpid(manager_, &status, WNOHANG) == manager_) {
                 manager_ = -1;
@@ -89,9 +102,12 @@ class UnderAWindowManager : public ::testing::Test {
                                                std::to_string(status) + ")");
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                give_up - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            // The manager's end wakes nobody: a second at most goes by before it is seen.
+            poll(&events, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 1'000)));
         }
-        return false;
     }
 
     void TearDown() override {
@@ -105,19 +121,21 @@ class UnderAWindowManager : public ::testing::Test {
         x_.reset();
     }
 
-    // Starts the program and waits until its window shows its first picture.
+    // Starts the program and waits until its window shows the menu, which waits for a key.
     void start(const std::vector<std::string>& arguments = {"--window"}) {
         game_ = std::make_unique<GameProcess>(PELZAK_BINARY, dir_->path(), x_->name(), arguments);
         window_ = test::game_window(*x_);
-        ASSERT_FALSE(window_.empty()) << "no window; the program said: " << game_->errors();
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        test::Picture p;
-        bool drawn = false;
-        while (!drawn && std::chrono::steady_clock::now() < give_up) {
-            drawn = test::grab_window(*x_, window_, dir_->path() + "/window.ppm", p) &&
-                    std::any_of(p.rgb.begin(), p.rgb.end(), [](std::uint8_t c) { return c != 0; });
+        if (window_.empty()) {
+            std::string tree;
+            x_->run("xwininfo -root -tree", &tree);
+            FAIL() << "no window; the program said: " << game_->errors() << "\nthe windows:\n"
+                   << tree;
         }
-        ASSERT_TRUE(drawn) << "the window shows nothing";
+        ASSERT_TRUE(game_->wait_ready(10'000)) << "the menu did not wait for a key";
+        test::Picture p;
+        ASSERT_TRUE(test::grab_window(*x_, window_, dir_->path() + "/window.ppm", p) &&
+                    std::any_of(p.rgb.begin(), p.rgb.end(), [](std::uint8_t c) { return c != 0; }))
+            << "the window shows nothing";
     }
 
     // The client area on the screen, as the X server has it.
@@ -168,6 +186,10 @@ struct KeptCase {
     std::vector<std::string> arguments;
     Geometry expected;  // 0 where any value will do, as long as the window is on the screen
 };
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeptPlaces : public UnderAWindowManager, public ::testing::WithParamInterface<KeptCase> {};
 

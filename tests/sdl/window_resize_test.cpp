@@ -10,7 +10,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 
 #include <X11/Xlib.h>
 
@@ -88,15 +87,15 @@ class Resizes : public ::testing::Test {
     // differing pixels (0: shown).
     int wait_for(const Screen& screen) {
         int count = -1;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            Picture p;
-            if (test::grab_window(*x_, window_, dir_->path() + "/window.ppm", p)) {
-                count = differences(p, screen);
-                if (count == 0) return 0;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } while (std::chrono::steady_clock::now() < give_up && alive());
+        test::wait_for(
+            *game_,
+            [&] {
+                Picture p;
+                if (test::grab_window(*x_, window_, dir_->path() + "/window.ppm", p))
+                    count = differences(p, screen);
+                return count == 0 || !alive();
+            },
+            10'000);
         return count;
     }
 
@@ -106,13 +105,16 @@ class Resizes : public ::testing::Test {
         Picture before;
         const std::string scratch = dir_->path() + "/window.ppm";
         if (!test::grab_window(*x_, window_, scratch, before)) return false;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < give_up && alive()) {
-            Picture now;
-            if (test::grab_window(*x_, window_, scratch, now) && now.rgb != before.rgb) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        bool changed = false;
+        test::wait_for(
+            *game_,
+            [&] {
+                Picture now;
+                changed = test::grab_window(*x_, window_, scratch, now) && now.rgb != before.rgb;
+                return changed || !alive();
+            },
+            10'000);
+        return changed;
     }
 
     void TearDown() override {
@@ -129,9 +131,9 @@ class Resizes : public ::testing::Test {
     std::string window_;
 };
 
-// A game, then six shrinks 0.3 s apart, each below the last, down to windows much smaller than
-// the picture (nothing holds the window's minimum size): the program lives on, the window goes on
-// showing the game as it runs, at its first size again too, and the program ends as asked.
+// A game, then six shrinks, each below the last, down to windows much smaller than the picture
+// (nothing holds the window's minimum size): the program lives on, the window goes on showing the
+// game as it runs, at its first size again too, and the program ends as asked.
 TEST_F(Resizes, ShrinkingBelowThePictureDuringAGameKeepsTheWindowDrawing) {
     start();
     ASSERT_EQ(wait_for(simulated("")), 0);
@@ -141,12 +143,11 @@ TEST_F(Resizes, ShrinkingBelowThePictureDuringAGameKeepsTheWindowDrawing) {
             std::to_string(1400 - i * 200) + " " + std::to_string(1000 - i * 150);
         SCOPED_TRACE("window " + size);
         ASSERT_EQ(x_->run("xdotool windowsize --sync " + window_ + " " + size), 0);
-        const auto resized = std::chrono::steady_clock::now();
-        // Where the whole board shows, the snake's steps show; a smaller window may show none.
+        // Where the whole board shows, the snake's steps show; a smaller window may show none,
+        // and the next shrink follows at once.
         if (i <= 3) {
             EXPECT_TRUE(drawn_again()) << game_->errors();
         }
-        std::this_thread::sleep_until(resized + std::chrono::milliseconds(300));
         ASSERT_TRUE(alive()) << game_->errors();
     }
     ASSERT_EQ(x_->run("xdotool windowsize --sync " + window_ + " 1280 960"), 0);

@@ -21,6 +21,10 @@ struct StartCase {
     WindowStart started;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Starts : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(Starts, OnADisplayThatShowsItWhole) {

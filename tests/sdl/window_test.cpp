@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "host_kit/palette.h"
 #include "hosts/sim/script.h"
@@ -111,24 +110,40 @@ class Window : public ::testing::Test {
     void expect_screen(const sim::SimRun& expected) {
         std::string where;
         int count = 0;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            count = differences(grab(), expected.screen, where);
-            if (count == 0) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        } while (std::chrono::steady_clock::now() < give_up);
-        ADD_FAILURE() << count << " pixels differ from the simulator's screen, " << where;
+        if (!test::wait_for(
+                *game_, [&] { return (count = differences(grab(), expected.screen, where)) == 0; },
+                10'000))
+            ADD_FAILURE() << count << " pixels differ from the simulator's screen, " << where;
     }
 
     // Waits until a game's board shows (keys during the countdown are thrown away).
     bool wait_for_board() {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < give_up) {
-            const Picture p = grab();
-            for (int x = 4; x < 470; x += 2)
-                if (colour_at(p, x, 460) == 14) return true;  // the snake in the bottom row
+        return test::wait_for(
+            *game_,
+            [this] {
+                const Picture p = grab();
+                for (int x = 4; x < 470; x += 2)
+                    if (colour_at(p, x, 460) == 14) return true;  // the snake in the bottom row
+                return false;
+            },
+            10'000);
+    }
+
+    // Waits until the picture has changed turns times, one turn of the snake each at least.
+    void wait_turns(int turns) {
+        Picture before = grab();
+        for (int turn = 0; turn < turns; ++turn) {
+            ASSERT_TRUE(test::wait_for(
+                *game_,
+                [&] {
+                    Picture now = grab();
+                    if (now.rgb == before.rgb) return false;
+                    before = std::move(now);
+                    return true;
+                },
+                10'000))
+                << "the snake stood still";
         }
-        return false;
     }
 
     void keys(const std::string& names) {
@@ -154,6 +169,22 @@ class Window : public ::testing::Test {
         for (int typed = 0; typed <= 12; ++typed)
             if (colour_at(p, 246 + 8 * typed, 218) == 15) return typed;
         return -1;
+    }
+
+    std::string title() {
+        std::string text;
+        x_->run("xdotool getwindowname " + window_, &text);
+        return text.substr(0, text.find('\n'));
+    }
+
+    // Waits until the window's title is want.
+    bool title_becomes(const std::string& want) {
+        std::string now;
+        if (test::wait_for(
+                *game_, [&] { return (now = title()) == want; }, 10'000))
+            return true;
+        ADD_FAILURE() << "the title is " << now << ", not " << want;
+        return false;
     }
 
     void TearDown() override {
@@ -187,7 +218,7 @@ TEST_F(Window, KeysPlayAGameAndTypeAPolishName) {
     keys("Up Up Return");
     ASSERT_TRUE(wait_for_board()) << "no game started";
     keys("Escape");
-    input_->type({"Zabovedot", "oacute", "lstroke", "cacute", "Return"});  // "Żółć"
+    input_->type({"Zabovedot", "oacute", "lstroke", "cacute", "Return"}, *game_);  // "Żółć"
 
     const Expected visit = simulate(settings,
                                     "key Down\nkey Down\nkey Up\nkey Up\nkey Enter\nwait 1500\n"
@@ -214,14 +245,16 @@ TEST_F(Window, MousePointsClicksAndTheCloseButtonEnds) {
     input_->move(window_, 1081, 407);
     expect_screen(simulate(default_settings, "mouse 540 203\n").run);
     test::PointerLook look = test::PointerLook::other;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((look = test::pointer_look(test::pointer_image(*x_), scale)) !=
-               test::PointerLook::arrow &&
-           std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    test::wait_for(
+        *game_,
+        [&] {
+            return (look = test::pointer_look(test::pointer_image(*x_), scale)) ==
+                   test::PointerLook::arrow;
+        },
+        10'000);
     EXPECT_EQ(look, test::PointerLook::arrow);
 
-    input_->click(1);
+    input_->click(1, *game_);
     expect_screen(simulate(default_settings, "click 540 203\nwait 200\n").run);
 
     ASSERT_TRUE(test::request_close(*x_, window_));
@@ -236,6 +269,10 @@ struct SignalCase {
     int status;
     const char* text;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Signals : public Window, public ::testing::WithParamInterface<SignalCase> {};
 
@@ -261,6 +298,10 @@ struct CloseCase {
     bool name_entry;  // else the options dialog
     int signal;       // 0: the close button
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CloseKeeps : public Window, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -349,9 +390,9 @@ TEST_F(Window, RemembersItsSizePlaceAndFullScreenAndF11SwitchesFullScreen) {
     expect_screen(simulate(default_settings, "").run);
     ASSERT_EQ(x_->run("xdotool windowsize --sync " + window_ + " 1400 1000"), 0);
     ASSERT_EQ(x_->run("xdotool windowmove --sync " + window_ + " 30 40"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The X server hands the window its events in order: the new size and place come before the
+    // keys.
     keys("F11");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     keys("Escape");  // the menu's own key: the program ends as ever
     ASSERT_EQ(game_->wait_exit(10'000), 0) << game_->errors();
     const std::string kept = dir_->read("config/pelzak/window.conf");
@@ -365,7 +406,7 @@ TEST_F(Window, RemembersItsSizePlaceAndFullScreenAndF11SwitchesFullScreen) {
     ASSERT_EQ(x_->run("xdotool getwindowgeometry " + window_, &geometry), 0);
     EXPECT_NE(geometry.find("Position: 30,40"), std::string::npos) << geometry;
     EXPECT_NE(geometry.find("Geometry: 1400x1000"), std::string::npos) << geometry;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the menu, then its key
+    ASSERT_TRUE(game_->wait_ready(10'000)) << "the menu did not wait for a key";
     keys("Escape");
     ASSERT_EQ(game_->wait_exit(10'000), 0) << game_->output() << game_->errors();
     EXPECT_NE(dir_->read("config/pelzak/window.conf").find("\nfullscreen=no\n"), std::string::npos);
@@ -375,7 +416,7 @@ TEST_F(Window, RemembersItsSizePlaceAndFullScreenAndF11SwitchesFullScreen) {
     start("", {"--scale", "1"});
     ASSERT_EQ(x_->run("xdotool getwindowgeometry " + window_, &geometry), 0);
     EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(game_->wait_ready(10'000)) << "the menu did not wait for a key";
     keys("Escape");
     EXPECT_EQ(game_->wait_exit(10'000), 0);
 }
@@ -385,6 +426,10 @@ struct AwayCase {
     std::vector<std::string> arguments;
     bool stands_still;
 };
+
+void PrintTo(const AwayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Away : public Window, public ::testing::WithParamInterface<AwayCase> {};
 
@@ -410,7 +455,15 @@ TEST_P(Away, TheGameStandsStillWhileTheWindowHasNoFocus) {
     other = other.substr(0, other.find('\n'));
     ASSERT_FALSE(other.empty()) << "no other window";
     ASSERT_EQ(x_->run("xdotool windowfocus --sync " + other), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // SDL hands the focus's going on some 200 ms after it came. Standing still, the window says
+    // so in its title; running on, two turns of the snake outlast the hand-over.
+    if (GetParam().stands_still) {
+        ASSERT_TRUE(test::wait_for(
+            *game_, [this] { return title().starts_with("Pelzak \xE2\x80\x94 "); }, 10'000))
+            << "the title is " << title();
+    } else {
+        wait_turns(2);
+    }
     const Picture left = grab();
     // Several turns at level 1 (450 ms each): the snake moves unless time stands still.
     bool changed = false;
@@ -442,6 +495,10 @@ struct TitleCase {
     const char* paused;  // the title while the window is away, in UTF-8
 };
 
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PausedTitle : public Window, public ::testing::WithParamInterface<TitleCase> {};
 
 // While the window is away the game stands still, and its title says so in the player's
@@ -455,17 +512,6 @@ TEST_P(PausedTitle, SaysSoWhileTheWindowIsAway) {
     window_ = test::game_window(*x_);
     ASSERT_FALSE(window_.empty()) << "no window; the program said: " << game_->errors();
     ASSERT_EQ(x_->run("xdotool windowfocus --sync " + window_), 0);
-    auto title_becomes = [this](const std::string& want) {
-        std::string title;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            x_->run("xdotool getwindowname " + window_, &title);
-            if (title == want + "\n") return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } while (std::chrono::steady_clock::now() < give_up);
-        ADD_FAILURE() << "the title is " << title << ", not " << want;
-        return false;
-    };
     ASSERT_TRUE(title_becomes("Pelzak"));
 
     std::string other;
@@ -498,19 +544,21 @@ INSTANTIATE_TEST_SUITE_P(Window, PausedTitle,
 // line, the terminal gets both, and the exit status is the error's number as ever.
 // The id of the message box titled title (as X's window tree shows it) once it shows, within
 // 10 s; empty when none. The box's title is in UTF-8, which xdotool's search does not match.
-std::string message_box(VirtualDisplay& x, const std::string& title) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < give_up) {
-        std::string tree;
-        x.run("xwininfo -root -tree", &tree);
-        const std::size_t at = tree.find("\"" + title + "\"");
-        if (at != std::string::npos) {
+std::string message_box(VirtualDisplay& x, GameProcess& game, const std::string& title) {
+    std::string id;
+    test::wait_for(
+        game,
+        [&] {
+            std::string tree;
+            x.run("xwininfo -root -tree", &tree);
+            const std::size_t at = tree.find("\"" + title + "\"");
+            if (at == std::string::npos) return false;
             const std::size_t start = tree.rfind("0x", at);
-            return std::to_string(std::stoul(tree.substr(start, at - start), nullptr, 16));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return "";
+            id = std::to_string(std::stoul(tree.substr(start, at - start), nullptr, 16));
+            return true;
+        },
+        10'000);
+    return id;
 }
 
 // A second copy in the same folder may show its window, but finds the folder's lock taken before
@@ -521,7 +569,7 @@ TEST_F(Window, SecondCopyInTheFolderEndsWithoutKeepingAnything) {
     const sim::SimRun menu = simulate(default_settings, "").run;
     expect_screen(menu);
     GameProcess second(PELZAK_BINARY, dir_->path(), x_->name(), {});
-    const std::string box = message_box(*x_, "Pelzak: error");
+    const std::string box = message_box(*x_, second, "Pelzak: error");
     ASSERT_FALSE(box.empty()) << "no message box; the second copy said: " << second.errors();
     EXPECT_NE(second.errors().find("The game is already running in this game folder"),
               std::string::npos)
@@ -539,7 +587,7 @@ TEST_F(Window, RunTimeErrorIsShownInAMessageBox) {
     GameDir dir;
     std::filesystem::create_directory(dir.path() + "/pelzak.ini");  // not a file: error 005
     GameProcess game(PELZAK_BINARY, dir.path(), x_->name(), {}, {"LC_ALL=pl_PL.UTF-8"});
-    const std::string id = message_box(*x_,
+    const std::string id = message_box(*x_, game,
                                        "Pelzak: b\xC5\x82\xC4\x85"
                                        "d");
     ASSERT_FALSE(id.empty()) << "no message box; the program said: " << game.errors();
@@ -563,7 +611,7 @@ TEST_F(Window, ReplayThatCannotBePlayedIsShownInAMessageBox) {
     dir.write("run.pzr", "pelzak-replay 1\nmouse maybe\nend 0\n");
     GameProcess game(PELZAK_BINARY, dir.path(), x_->name(), {dir.path() + "/run.pzr"},
                      {"LC_ALL=C.UTF-8"});
-    const std::string id = message_box(*x_, "Pelzak: error");
+    const std::string id = message_box(*x_, game, "Pelzak: error");
     ASSERT_FALSE(id.empty()) << "no message box; the program said: " << game.errors();
     EXPECT_EQ(game.wait_exit(300), std::nullopt) << "the program did not wait for the player";
     ASSERT_EQ(x_->run("xdotool windowfocus --sync " + id + " key Return"), 0);
@@ -622,14 +670,15 @@ TEST_F(Window, UnderWaylandStartsShowsTheMenuAndEnds) {
     environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
     GameProcess game(PELZAK_BINARY, dir.path(), "", {}, environment);
     const sim::SimRun menu = simulate(default_settings, "").run;
-    bool shown = false;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!shown && std::chrono::steady_clock::now() < give_up) {
-        Picture p;
-        if (test::grab_window(*x_, "root", dir.path() + "/root.ppm", p))
-            shown = find_screen(p, menu.screen);
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    // The compositor shows the window's frame after the program has presented it.
+    const bool shown = test::wait_for(
+        game,
+        [&] {
+            Picture p;
+            return test::grab_window(*x_, "root", dir.path() + "/root.ppm", p) &&
+                   find_screen(p, menu.screen);
+        },
+        15'000);
     EXPECT_TRUE(shown) << "the menu is not on Weston's output; the program said: " << game.errors();
     EXPECT_EQ(game.wait_exit(0), std::nullopt) << game.output();
     kill(game.pid(), SIGTERM);
@@ -687,15 +736,17 @@ TEST_P(Replays, AGamePlayedInTheWindowReplaysExactlyOnTheSimulator) {
     }
     ASSERT_TRUE(board) << "no game started";
     keys("Up");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1400));
+    wait_turns(3);
     keys("Left");
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    wait_turns(2);
     keys("Escape");
-    input_->type({"Zabovedot", "oacute", "lstroke", "wacute", "w", "Return"});
-    const auto saved_by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (dir_->read("pelzak.ini") == settings && std::chrono::steady_clock::now() < saved_by)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    input_->type({"Zabovedot", "oacute", "lstroke", "wacute", "w", "Return"}, *game_);
+    std::string saved_now;
+    ASSERT_TRUE(test::wait_for(
+        *game_, [&] { return (saved_now = dir_->read("pelzak.ini")) != settings; }, 10'000))
+        << "the name was not saved";
+    // Then the main screen, as it starts with the settings saved.
+    expect_screen(simulate(saved_now, "").run);
     const Picture last = grab();
     keys("Escape");
     ASSERT_EQ(game_->wait_exit(10'000), 0)

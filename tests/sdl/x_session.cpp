@@ -1,11 +1,16 @@
 #include "x_session.h"
 
+// Before Xlib, whose macros (None, Bool) would clash with its names.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +22,6 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "host_kit/pointer_arrow.h"
 
@@ -113,16 +117,25 @@ NestedWayland::NestedWayland(const VirtualDisplay& x, int width, int height) {
                "--idle-time=0", "--no-config", w.c_str(), h.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Ready once its socket is there.
+    // Ready once its socket is there: Weston makes it before it serves its first client, with
+    // its shell loaded by then.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0) return;
+    inotify_add_watch(watch, runtime_dir_.c_str(), IN_CREATE | IN_MOVED_TO);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < give_up) {
-        if (access((runtime_dir_ + "/" + name).c_str(), F_OK) == 0) {
-            socket_ = name;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its shell too
+    pollfd p{watch, POLLIN, 0};
+    while (access((runtime_dir_ + "/" + name).c_str(), F_OK) != 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            give_up - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) < 0) {
+            close(watch);
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        char events[4096];
+        if ((p.revents & POLLIN) != 0 && read(watch, events, sizeof events) < 0) break;
     }
+    close(watch);
+    socket_ = name;
 }
 
 NestedWayland::~NestedWayland() {
@@ -156,8 +169,14 @@ GameProcess::GameProcess(const std::string& program, const std::string& folder,
     : folder_(folder) {
     std::vector<std::string> args{program, "--data-dir", folder};
     args.insert(args.end(), arguments.begin(), arguments.end());
+    int state[2] = {-1, -1};
+    if (pipe2(state, O_CLOEXEC) != 0) state[0] = state[1] = -1;
     pid_ = fork();
     if (pid_ == 0) {
+        if (state[1] >= 0) {
+            fcntl(state[1], F_SETFD, 0);  // the program's own, through exec
+            setenv("PELZAK_STATE_FD", std::to_string(state[1]).c_str(), 1);
+        }
         if (chdir(folder.c_str()) != 0) _exit(126);
         const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -185,25 +204,105 @@ GameProcess::GameProcess(const std::string& program, const std::string& folder,
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    if (state[1] >= 0) close(state[1]);
+    state_fd_ = state[0];
 }
 
 GameProcess::~GameProcess() {
     if (!ended_) stop(pid_);
+    if (state_fd_ >= 0) close(state_fd_);
+}
+
+bool GameProcess::read_lines(int timeout_ms) {
+    if (state_fd_ < 0) return false;
+    bool whole = false;
+    pollfd p{state_fd_, POLLIN, 0};
+    while (poll(&p, 1, whole ? 0 : timeout_ms) > 0) {
+        char buffer[512];
+        const ssize_t got = (p.revents & POLLIN) != 0 ? read(state_fd_, buffer, sizeof buffer) : 0;
+        if (got <= 0) {
+            // The program has ended: no line comes any more.
+            close(state_fd_);
+            state_fd_ = -1;
+            break;
+        }
+        state_text_.append(buffer, static_cast<std::size_t>(got));
+        for (std::size_t end = 0; (end = state_text_.find('\n')) != std::string::npos;) {
+            unsigned long long count = 0;
+            long long at_us = 0;
+            if (std::sscanf(state_text_.c_str(), "ready %llu %lld", &count, &at_us) == 2) {
+                ready_count_ = count;
+                last_ready_us_ = at_us;
+                whole = true;
+            }
+            state_text_.erase(0, end + 1);
+        }
+    }
+    return whole;
+}
+
+bool GameProcess::wait_ready(int timeout_ms) {
+    if (state_fd_ < 0) {
+        // No program left to tell: the time goes by as a waiter would see it.
+        poll(nullptr, 0, timeout_ms);
+        return false;
+    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            give_up - std::chrono::steady_clock::now());
+        if (read_lines(static_cast<int>(std::max<std::int64_t>(0, left.count())))) return true;
+        if (left.count() <= 0 || state_fd_ < 0) return false;
+    }
+}
+
+bool GameProcess::ready_after(SteadyTime since, int timeout_ms) {
+    const std::int64_t since_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(since.time_since_epoch()).count();
+    read_lines(0);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (last_ready_us_ <= since_us) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            give_up - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || state_fd_ < 0) return false;
+        read_lines(static_cast<int>(left.count()));
+    }
+    return true;
+}
+
+bool wait_for(GameProcess& game, const std::function<bool()>& state, int timeout_ms) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (state()) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            give_up - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        game.wait_ready(static_cast<int>(std::min<std::int64_t>(left.count(), 100)));
+    }
 }
 
 std::optional<int> GameProcess::wait_exit(int timeout_ms) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            ended_ = true;
-            if (WIFEXITED(status)) return WEXITSTATUS(status);
-            return std::nullopt;
+    if (pid_ <= 0 || ended_) return exit_status_;
+    // A descriptor for the process that becomes readable when it ends.
+    const int ends = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (ends >= 0) {
+        pollfd p{ends, POLLIN, 0};
+        const auto give_up =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                give_up - std::chrono::steady_clock::now());
+            if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, left.count()))) != 0 ||
+                left.count() <= 0)
+                break;
         }
-        if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        close(ends);
     }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return std::nullopt;
+    ended_ = true;
+    if (WIFEXITED(status)) exit_status_ = WEXITSTATUS(status);
+    return exit_status_;
 }
 
 std::string GameProcess::output() const {
@@ -216,7 +315,8 @@ std::string GameProcess::errors() const {
 
 std::string game_window(const VirtualDisplay& x) {
     std::string found;
-    if (x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak$'", &found) != 0)
+    // Its title says "paused" after the name where the window starts without the focus.
+    if (x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak( |$)'", &found) != 0)
         return "";
     return found.substr(0, found.find('\n'));
 }
@@ -331,16 +431,34 @@ void FakeInput::move(const std::string& window, int x, int y) {
     XSync(d, False);
 }
 
-void FakeInput::click(int button) {
-    auto* d = static_cast<Display*>(display_);
-    button_(d, static_cast<unsigned>(button), True, CurrentTime);
+namespace {
+
+// Sends one change of the devices and waits until the program has settled after it.
+void paced(Display* d, GameProcess& program, const std::function<void()>& send,
+           const std::string& what) {
+    const SteadyTime before = std::chrono::steady_clock::now();
+    send();
     XSync(d, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    button_(d, static_cast<unsigned>(button), False, CurrentTime);
-    XSync(d, False);
+    if (!program.ready_after(before, 10'000))
+        ADD_FAILURE() << "the program did not wait for input after " << what;
 }
 
-void FakeInput::type(const std::vector<std::string>& keysyms) {
+}  // namespace
+
+void FakeInput::click(int button, GameProcess& program) {
+    auto* d = static_cast<Display*>(display_);
+    const auto b = static_cast<unsigned>(button);
+    // What a press leads to may wait for the release, in a wait of the program's own.
+    paced(
+        d, program,
+        [&] {
+            button_(d, b, True, CurrentTime);
+            button_(d, b, False, CurrentTime);
+        },
+        "a click");
+}
+
+void FakeInput::type(const std::vector<std::string>& keysyms, GameProcess& program) {
     auto* d = static_cast<Display*>(display_);
     int low = 0;
     int high = 0;
@@ -363,15 +481,13 @@ void FakeInput::type(const std::vector<std::string>& keysyms) {
             // The symbol in both shift levels: a capital stays a capital without Shift.
             KeySym both[2] = {sym, sym};
             XChangeKeyboardMapping(d, code, 2, both, 1);
-            XSync(d, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        key_(d, code, True, CurrentTime);
-        XSync(d, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // The new map reaches the program before the key; the release of a spare key gives the
+        // program no event, so only the press is waited on.
+        paced(
+            d, program, [&] { key_(d, code, True, CurrentTime); }, name);
         key_(d, code, False, CurrentTime);
         XSync(d, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,11 +66,21 @@ struct Picture {
     std::vector<std::uint8_t> rgb;  // row by row, three bytes a pixel
 };
 
+// The program under test tells when it waits: its window shows the screen as the program left
+// it and the program waits for input (a key, a click). GameProcess passes it a pipe's end in
+// PELZAK_STATE_FD, and the window writes there a line "ready COUNT MICROSECONDS" each time it
+// so settles: COUNT goes up by one a line, MICROSECONDS is the steady clock at the line
+// (std::chrono::steady_clock here, CLOCK_MONOTONIC in both). No line comes while a game runs or
+// a wait of the program's own goes on, nor twice for one settled state: a test waits on a line,
+// then looks at the window (wait_for), never on a guessed sleep.
+using SteadyTime = std::chrono::steady_clock::time_point;
+
 class GameProcess {
   public:
     // Starts the program with folder as its game folder (--data-dir) and folder/config as its
     // config home, with DISPLAY naming display (unset when display is empty), then the other
-    // arguments; environment holds "NAME=value" settings on top.
+    // arguments; environment holds "NAME=value" settings on top. PELZAK_STATE_FD names the
+    // pipe that the ready lines come through.
     GameProcess(const std::string& program, const std::string& folder, const std::string& display,
                 const std::vector<std::string>& arguments = {},
                 const std::vector<std::string>& environment = {});
@@ -83,11 +95,32 @@ class GameProcess {
     std::string output() const;  // what it wrote on standard output
     std::string errors() const;  // and on standard error
 
+    // Waits up to timeout_ms for a ready line not read before; whether one came.
+    bool wait_ready(int timeout_ms);
+    // Waits up to timeout_ms for a ready line written after the moment since: the program has
+    // settled again after it.
+    bool ready_after(SteadyTime since, int timeout_ms);
+    // How many ready lines have come so far.
+    std::uint64_t ready_count() const { return ready_count_; }
+
   private:
+    // Reads what the pipe holds, waiting up to timeout_ms for the first byte; whether a whole
+    // line came.
+    bool read_lines(int timeout_ms);
+
     pid_t pid_ = -1;
+    std::optional<int> exit_status_;
+    int state_fd_ = -1;  // the pipe's reading end
+    std::string state_text_;
+    std::uint64_t ready_count_ = 0;
+    std::int64_t last_ready_us_ = -1;  // the newest line's steady clock
     std::string folder_;
     bool ended_ = false;
 };
+
+// Waits until state() holds, within timeout_ms, looking again at each ready line; while the
+// program sends none (a game runs), at least every tenth of a second. Whether it held.
+bool wait_for(GameProcess& game, const std::function<bool()>& state, int timeout_ms);
 
 // The program's window (its id, as xdotool gives it) once it shows, within 20 s; empty when none
 // came.
@@ -119,7 +152,9 @@ bool request_close(const VirtualDisplay& x, const std::string& window);
 
 // The X server's own test input (XTest), as real devices would give it: the pointer moved to a
 // point of the window, a button clicked, keys typed by their key symbols ("Zabovedot"), those
-// the keyboard lacks put on a spare key first, with time for the program to see the change.
+// the keyboard lacks put on a spare key first. A click (press and release at once) and each
+// key's press wait until the program has settled after them (its ready line): a key is held
+// until the program has taken it. A failure is added where the program never settles.
 class FakeInput {
   public:
     explicit FakeInput(const VirtualDisplay& x);
@@ -129,8 +164,8 @@ class FakeInput {
 
     bool ready() const { return display_ != nullptr && motion_ != nullptr; }
     void move(const std::string& window, int x, int y);
-    void click(int button);
-    void type(const std::vector<std::string>& keysyms);
+    void click(int button, GameProcess& program);
+    void type(const std::vector<std::string>& keysyms, GameProcess& program);
 
   private:
     using MotionFn = int (*)(void*, int, int, int, unsigned long);

@@ -24,6 +24,10 @@ struct MenuClickCase {
     std::vector<std::string> events;  // what the menu did, as read back from the trace
 };
 
+void PrintTo(const MenuClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MenuInstantClick : public ::testing::TestWithParam<MenuClickCase> {};
 
 TEST_P(MenuInstantClick, ChoosesTheRowOnce) {

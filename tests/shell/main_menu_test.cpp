@@ -66,6 +66,10 @@ struct KeyCase {
     int final_row;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MenuKeys : public ::testing::TestWithParam<KeyCase> {};
 
 // Keys queued at once are read one per pass; a move shows in the pass after the key.
@@ -141,6 +145,10 @@ struct CommandCase {
     std::string shown;  // a text that only this command draws
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MenuCommands : public ::testing::TestWithParam<CommandCase> {};
 
 // Row 1 starts a game, rows 2 and 3 both open the options dialog.
@@ -173,6 +181,10 @@ struct PointerCase {
     std::vector<std::string> events;  // between reaching row 3 and the end
     int final_row;
 };
+
+void PrintTo(const PointerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuPointer : public ::testing::TestWithParam<PointerCase> {};
 
@@ -222,6 +234,10 @@ struct ButtonCase {
     const char* name;
     std::string press, release;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuButtons : public ::testing::TestWithParam<ButtonCase> {};
 

@@ -26,6 +26,10 @@ struct BestCase {
     std::string score_line;
 };
 
+void PrintTo(const BestCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MainScreen : public ::testing::TestWithParam<BestCase> {};
 
 // The text of the call that draws at this place.

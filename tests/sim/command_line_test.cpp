@@ -38,6 +38,10 @@ struct BadScript {
     int line;
 };
 
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadScripts : public ::testing::TestWithParam<BadScript> {};
 
 // A script the simulator does not understand stops it before the program starts.
@@ -276,6 +280,10 @@ struct BadCommandLine {
     std::string arguments;
     const char* said;  // a part of the one-line message
 };
+
+void PrintTo(const BadCommandLine& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadCommandLines : public ::testing::TestWithParam<BadCommandLine> {};
 

@@ -91,6 +91,10 @@ struct NumberCase {
     const char* message;  // part of the error's message
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScriptNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 // Every number is read whole and checked against its range: nothing wraps round, nothing is
@@ -182,6 +186,10 @@ struct LineCase {
     std::string script;
     int error_line;  // 0: the script is read
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptLines : public ::testing::TestWithParam<LineCase> {};
 

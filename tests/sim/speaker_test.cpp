@@ -44,6 +44,10 @@ struct ToneCase {
     double sounded_hz;  // 1193181 / (1193181 / asked), the divisor being whole
 };
 
+void PrintTo(const ToneCase& c, std::ostream* os) {
+    *os << c.asked_hz << " Hz asked, " << c.sounded_hz << " Hz sounded";
+}
+
 class SpeakerTones : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P(SpeakerTones, SoundTheTimerDivisorsFrequencyForTheirLength) {

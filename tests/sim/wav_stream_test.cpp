@@ -57,6 +57,10 @@ struct SilenceCase {
     std::int64_t end_us;
 };
 
+void PrintTo(const SilenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WavSilence : public ::testing::TestWithParam<SilenceCase> {};
 
 TEST_P(WavSilence, FileHoldsTheSoundRenderedWhole) {

@@ -201,6 +201,7 @@ void SdlHost::stay_while_away() {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
+    waiting_reported_ = false;  // the program is told of this before it settles again
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_TEXTINPUT: {
@@ -315,6 +316,7 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     shown_anything_ = true;
     window_dirty_ = false;
     ++frames_presented_;
+    waiting_reported_ = false;
     if (options_.frame_watch != nullptr)
         options_.frame_watch->frame_done(done, screen_->generation);
     if (frames_presented_ == 1) start_watchers();
@@ -337,11 +339,21 @@ void SdlHost::poll(bool idle) {
     }
     stay_while_away();
     present_if_due(clock_.now_us(), INT64_MAX);
-    if (!quiet_polls_.note(idle && !found && input_.empty())) return;
+    const bool quiet = idle && !found && input_.empty();
+    if (!quiet) waiting_reported_ = false;
+    if (!quiet_polls_.note(quiet)) return;
+    report_waiting();
     // The program only waits for input: nothing happens until some comes, however long.
     // A held pad's next repeat comes on time, and a sign in the title is taken down on time.
     block_until(std::min({present_due(clock_.now_us(), INT64_MAX), pads_.next_repeat_us(),
                           host_keys_.sign_end_us()}));
+}
+
+void SdlHost::report_waiting() {
+    if (!state_.open() || waiting_reported_ || !video_ || screen_ == nullptr || screen_changed())
+        return;
+    state_.waiting_for_input();
+    waiting_reported_ = true;
 }
 
 void SdlHost::block_until(std::int64_t time_us) {
@@ -369,6 +381,7 @@ void SdlHost::block_until(std::int64_t time_us) {
 }
 
 void SdlHost::wait_until(std::int64_t deadline_us) {
+    waiting_reported_ = false;
     for (;;) {
         pump();
         stay_while_away();

@@ -19,6 +19,7 @@
 #include "hosts/window/sdl_key_translator.h"
 #include "hosts/window/sdl_video.h"
 #include "hosts/window/signal_watch.h"
+#include "hosts/window/state_channel.h"
 #include "hosts/window/steady_clock.h"
 
 namespace pelzak::sdl {
@@ -103,6 +104,9 @@ class SdlHost final : public HostKit {
     ArrowShown arrow_wanted() const;
     // When a frame held back for the refresh may be presented; INT64_MAX when none waits.
     std::int64_t present_due(std::int64_t now, std::int64_t deadline_us) const;
+    // Tells a test that watches that the window shows the program's screen and the program
+    // waits for input: once each time it settles after a frame or an event.
+    void report_waiting();
 
     SdlLibrary library_;
     HostOptions options_;
@@ -138,6 +142,9 @@ class SdlHost final : public HostKit {
     std::int64_t present_cost_us_ = 0;
     std::int64_t frame_spacing_us_ = 15'000;  // the least time from one frame to the next
     std::uint64_t frames_presented_ = 0;
+
+    StateChannel state_;
+    bool waiting_reported_ = false;  // since the last frame, event or input
 };
 
 }  // namespace pelzak::sdl
