@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
@@ -22,6 +23,11 @@ struct Case {
     std::string polls;
     std::string answers;
 };
+
+// CTest lists each case by its name.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QuietPollsTest : public ::testing::TestWithParam<Case> {};
 

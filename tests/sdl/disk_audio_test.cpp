@@ -1,6 +1,7 @@
 // The speaker through SDL's own audio path, with SDL's disk driver writing what the device would
 // have played to a file: a 6000 Hz tone of 50 ms comes out at 6026 Hz (divisor 198), 50 ms long.
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <algorithm>
 #include <cstdlib>
@@ -205,6 +206,11 @@ struct SoundKeysCase {
     std::vector<WindowKeyAction> keys;
     int heard_percent;  // of the tone at full volume
 };
+
+// CTest lists each case by its name.
+void PrintTo(const SoundKeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SoundKeys : public DiskAudio, public ::testing::WithParamInterface<SoundKeysCase> {
   protected:

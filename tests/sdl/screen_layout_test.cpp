@@ -2,6 +2,7 @@
 #include "hosts/window/screen_layout.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace pelzak::sdl {
 namespace {
@@ -76,6 +77,11 @@ const FillCase fill_cases[] = {
     {"TallWindow", 900, 1400, true, 2, 0, 362, 900, 675},
     {"SmallerThanThePicture", 600, 400, false, 1, 0, 0, 640, 480},
 };
+
+// CTest lists each case by its name.
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FillLayout : public ::testing::TestWithParam<FillCase> {};
 

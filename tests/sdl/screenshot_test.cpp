@@ -3,6 +3,7 @@
 #include "hosts/window/screenshot.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cstdlib>
 #include <string>
@@ -108,6 +109,11 @@ const FolderCase folder_cases[] = {
     {"UnquotedIgnored", "XDG_PICTURES_DIR=$HOME/Elsewhere\n", "/home/Pictures/Pelzak"},
     {"CommentedOut", "# XDG_PICTURES_DIR=\"$HOME/Old\"\n", "/home/Pictures/Pelzak"},
 };
+
+// CTest lists each case by its name.
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScreenshotFolder : public ::testing::TestWithParam<FolderCase> {};
 

@@ -2,6 +2,7 @@
 #include "hosts/window/sound_keys.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
@@ -29,6 +30,11 @@ const StepCase step_cases[] = {
     {"StepUnmutes", {70, true}, K::volume_down, {60, false}},
     {"ScreenshotLeavesIt", {70, true}, K::screenshot, {70, true}},
 };
+
+// CTest lists each case by its name.
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SoundSteps : public ::testing::TestWithParam<StepCase> {};
 

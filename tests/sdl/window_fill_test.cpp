@@ -2,6 +2,7 @@
 // says, centred with black around it, and stays sharp: a whole factor shows every pixel as a
 // square, another one blends only where two of the picture's pixels meet.
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <X11/Xlib.h>
 
@@ -99,6 +100,11 @@ struct FillCase {
     const char* name;
     int width, height;
 };
+
+// CTest lists each case by its name.
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FilledWindow : public ::testing::TestWithParam<FillCase> {};
 

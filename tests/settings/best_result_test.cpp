@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
@@ -25,6 +26,11 @@ struct Change {
     Stored after;
     bool new_best;
 };
+
+// CTest lists each case by its name.
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BestResult : public ::testing::TestWithParam<Change> {};
 
