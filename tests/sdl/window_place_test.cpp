@@ -58,7 +58,7 @@ class UnderAWindowManager : public ::testing::Test {
         dir_->write("pelzak.ini", test::settings_bytes("Tak", 5, 3, "", 0));
     }
 
-    // Starts openbox; true once it names itself on the root window. What it says goes to
+    // Starts openbox; true once it lists its clients on the root window. What it says goes to
     // openbox.txt in the game folder, for the failure's message.
     bool start_manager() {
         const std::string notes = dir_->path() + "/openbox.txt";
@@ -89,8 +89,10 @@ class UnderAWindowManager : public ::testing::Test {
                 XEvent e;
                 XNextEvent(connection_, &e);
             }
+            // The manager names itself first and lists its clients last, once it manages
+            // windows: a window mapped between the two may be left alone.
             std::string root;
-            x_->run("xprop -root _NET_SUPPORTING_WM_CHECK", &root);
+            x_->run("xprop -root _NET_CLIENT_LIST", &root);
             if (root.find("window id") != std::string::npos) {
                 XSelectInput(connection_, root_window, NoEventMask);
                 return true;

@@ -70,9 +70,11 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
         dup2(null, 2);
         // -displayfd: Xvfb picks a free display number and writes it there once it is ready.
         // -ardelay: no key repeats of its own, even when a loaded machine delays a test's key
-        // release past the usual half second.
+        // release past the usual half second. -noreset: the server stays as it is when its last
+        // client goes (a window manager restarting, the program between two starts), where a
+        // reset would refuse connections for a moment and empty the window tree.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-ardelay", "60000", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-ardelay", "60000", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
