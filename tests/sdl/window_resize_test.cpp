@@ -162,13 +162,7 @@ TEST_F(Resizes, ShrinkingBelowThePictureDuringAGameKeepsTheWindowDrawing) {
 // Wherever the storm leads, the program ends only by its own rule (status 0, nothing on
 // standard error), never by an X error, and at the end it still answers the close button.
 TEST_F(Resizes, AStormOfInputNeverEndsTheProgramWithAnError) {
-    std::string other;
-    ASSERT_EQ(x_->run("sh -c \"xmessage -name other -geometry 200x100+0+0 other >/dev/null & "
-                      "timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | "
-                      "head -1\"",
-                      &other),
-              0);
-    other = other.substr(0, other.find('\n'));
+    const std::string other = test::other_window(*x_);
     ASSERT_FALSE(other.empty()) << "no other window";
     start();
     ASSERT_EQ(wait_for(simulated("")), 0);

@@ -446,13 +446,7 @@ TEST_P(Away, TheGameStandsStillWhileTheWindowHasNoFocus) {
     keys("Up");
 
     // A window of another program takes the focus.
-    std::string other;
-    ASSERT_EQ(x_->run("sh -c \"xmessage -name other -geometry 200x100+0+0 other >/dev/null & "
-                      "timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | "
-                      "head -1\"",
-                      &other),
-              0);
-    other = other.substr(0, other.find('\n'));
+    const std::string other = test::other_window(*x_);
     ASSERT_FALSE(other.empty()) << "no other window";
     ASSERT_EQ(x_->run("xdotool windowfocus --sync " + other), 0);
     // SDL hands the focus's going on some 200 ms after it came. Standing still, the window says
@@ -514,13 +508,7 @@ TEST_P(PausedTitle, SaysSoWhileTheWindowIsAway) {
     ASSERT_EQ(x_->run("xdotool windowfocus --sync " + window_), 0);
     ASSERT_TRUE(title_becomes("Pelzak"));
 
-    std::string other;
-    ASSERT_EQ(x_->run("sh -c \"xmessage -name other -geometry 200x100+0+0 other >/dev/null & "
-                      "timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | "
-                      "head -1\"",
-                      &other),
-              0);
-    other = other.substr(0, other.find('\n'));
+    const std::string other = test::other_window(*x_);
     ASSERT_FALSE(other.empty()) << "no other window";
     ASSERT_EQ(x_->run("xdotool windowfocus --sync " + other), 0);
     EXPECT_TRUE(title_becomes(GetParam().paused));

@@ -315,6 +315,15 @@ std::string GameProcess::errors() const {
     return read_file(folder_ + "/stderr.txt");
 }
 
+std::string other_window(const VirtualDisplay& x) {
+    std::string other;
+    if (x.run("sh -c \"xmessage -name other -geometry 200x100+0+0 other >/dev/null & "
+              "timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | head -1\"",
+              &other) != 0)
+        return "";
+    return other.substr(0, other.find('\n'));
+}
+
 std::string game_window(const VirtualDisplay& x) {
     std::string found;
     // Its title says "paused" after the name where the window starts without the focus.

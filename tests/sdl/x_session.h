@@ -126,6 +126,10 @@ bool wait_for(GameProcess& game, const std::function<bool()>& state, int timeout
 // came.
 std::string game_window(const VirtualDisplay& x);
 
+// Opens a small window of another program (xmessage) at the display's top left corner, for a test
+// that gives it the focus; its id once it shows, within 10 s, or empty.
+std::string other_window(const VirtualDisplay& x);
+
 // The window's picture, from import; false when it could not be taken.
 bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,
                  Picture& picture);
