@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<bool> pause_when_away;
     std::string record;
     std::string replay;
+    std::string replay_link;  // a lone operand that is a link carrying a replay
 };
 
 inline constexpr int max_scale = 8;

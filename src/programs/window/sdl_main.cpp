@@ -22,6 +22,7 @@
 #include "programs/window/game_lock.h"
 #include "programs/window/player_message.h"
 #include "programs/window/window_config.h"
+#include "runs/replay_link_run.h"
 #include "runs/replay_run.h"
 #include "settings/settings_file.h"
 #include "shell/program.h"
@@ -79,6 +80,14 @@ void settle_signals() {
     pthread_sigmask(SIG_BLOCK, &raise, nullptr);
 }
 
+// The replay as a message names it: the file, or a link by its first characters.
+std::string replay_named(const CommandLine& c, const pelzak::ReplayFiles& files) {
+    constexpr std::size_t shown_chars = 60;
+    if (c.replay_link.size() <= shown_chars)
+        return c.replay_link.empty() ? files.replay : c.replay_link;
+    return c.replay_link.substr(0, shown_chars) + "…";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,7 +117,8 @@ int main(int argc, char** argv) {
     files.replay = from_start_folder(c.replay);
     files.keep_folder = "replays";
     files.best_result = pelzak::best_result_lines;
-    if (!files.replay.empty()) {
+    const bool watching = !files.replay.empty() || !c.replay_link.empty();
+    if (watching) {
         // A replay is watched, not played: the player's own files stay as they are.
         files.keep_folder.clear();
         files.player_may_stop = true;
@@ -143,11 +153,13 @@ int main(int argc, char** argv) {
 
     const WindowConfig config = read_window_config(config_file);
     HostOptions options = host_options(c, config);
-    if (files.replay.empty()) options.after_first_frame = take_lock;
+    if (!watching) options.after_first_frame = take_lock;
     SdlHost host(options);
     running = &host;
     const pelzak::ReplayOutcome outcome =
-        pelzak::run_with_replays(host, pelzak::program_main, files);
+        c.replay_link.empty()
+            ? pelzak::run_with_replays(host, pelzak::program_main, files)
+            : pelzak::run_with_replay_link(host, pelzak::program_main, c.replay_link, files);
     if (!outcome.message.empty()) std::fprintf(stderr, "pelzak: %s\n", outcome.message.c_str());
 
     // The window's place and size for the next start: kept only where a window was open.
@@ -177,8 +189,9 @@ int main(int argc, char** argv) {
     if (const auto message =
             message_for_end(language, outcome.status, host.text(), host.display_problem(), folder))
         tell_player(*message, show_box);
-    else if (!files.replay.empty())
-        if (const auto m = replay_message(language, outcome.status, files.replay, outcome.message))
+    else if (watching)
+        if (const auto m =
+                replay_message(language, outcome.status, replay_named(c, files), outcome.message))
             tell_player(*m, show_box && display_named());
     return outcome.status;
 }
