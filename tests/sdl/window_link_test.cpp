@@ -138,7 +138,9 @@ TEST_F(WindowLink, ADamagedLinkIsToldInABox) {
                                  "end"),
               std::string::npos)
         << game.errors();
-    EXPECT_NE(game.errors().find("https://example.org/pelzak/#r=AAAA"), std::string::npos)
+    EXPECT_NE(game.errors().find("pelzak: This link does not hold a replay that the game can "
+                                 "play:\npelzak: https://example.org/pelzak/#r=AAAA"),
+              std::string::npos)
         << game.errors();
 }
 

@@ -190,8 +190,8 @@ int main(int argc, char** argv) {
             message_for_end(language, outcome.status, host.text(), host.display_problem(), folder))
         tell_player(*message, show_box);
     else if (watching)
-        if (const auto m =
-                replay_message(language, outcome.status, replay_named(c, files), outcome.message))
+        if (const auto m = replay_message(language, outcome.status, replay_named(c, files),
+                                          outcome.message, !c.replay_link.empty()))
             tell_player(*m, show_box && display_named());
     return outcome.status;
 }
