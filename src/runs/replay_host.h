@@ -5,10 +5,10 @@
 // fast the host drew or polled, so a run recorded in the window replays on the simulator.
 //
 // An event is tied to the point at which the program takes it, not to the one at which it
-// entered: a poll that takes no input (the pointer's y, read with its x) and a wait whose clock
-// moves after its input came would otherwise tie it to a poll or a time that handed it over to
-// no one. The recorder sees each event as it enters and writes it when the program takes it;
-// the player enters each event when the program takes input at its point.
+// entered: one that enters during a poll that takes no input (the pointer's y, which goes with
+// the x before it) is taken by the next poll, and one that enters during a wait is taken with
+// the wait's clock at its end. The recorder sees each event as it enters and writes it down when
+// the program takes it; the player enters each event when the program takes input at its point.
 #pragma once
 
 #include <string>
