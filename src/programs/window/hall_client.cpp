@@ -122,7 +122,7 @@ HallAnswer send_run(const std::string& url, const std::string& name, const std::
         if (!result) {
             failed.reason = "unreachable";
             failed.message =
-                "The hall cannot be reached: " + httplib::to_string(result.error()) + ".";
+                "The hall cannot be reached (" + httplib::to_string(result.error()) + " error).";
             return failed;
         }
         return read_hall_answer(result->status, result->body);
