@@ -1,17 +1,14 @@
 // The window program's side of a hall of fame against a running pelzak-hall: a run that takes
 // its time of day from the hall's token, its best replay sent with `pelzak --submit`, and a hall
 // that is down, which changes nothing in the run.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "closed_port.h"
 #include "hall_fixtures.h"
 #include "host_kit/cp852.h"
 #include "hosts/sim/script.h"
@@ -29,6 +26,7 @@ namespace pelzak::hall {
 namespace {
 
 using nlohmann::json;
+using test::ClosedPort;
 using test::HallProcess;
 using test::TempFolder;
 
@@ -38,29 +36,6 @@ const std::string game_script = "key Enter\nwait 9000\ntype Ala\nkey Enter\nwait
 std::string settings() {
     return test::read_file(PELZAK_SOURCE_DIR "/tests/golden/runs/new_best_score.ini");
 }
-
-// A port on this machine where nothing listens: bound, never listening, so a connection is
-// refused for as long as the object lives.
-class ClosedPort {
-  public:
-    ClosedPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), size);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-    }
-    ~ClosedPort() { close(fd_); }
-    ClosedPort(const ClosedPort&) = delete;
-    ClosedPort& operator=(const ClosedPort&) = delete;
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    int fd_;
-    int port_ = 0;
-};
 
 // One played run as the window plays it: the program on a host whose time of day comes from a
 // token where one has come, keeping last.pzr and best.pzr in replays/ of the current folder.
@@ -208,6 +183,7 @@ class SubmitAnswer : public WindowHallClient, public testing::WithParamInterface
 TEST_P(SubmitAnswer, ExitsWithItsStatusAndSaysWhy) {
     const SubmitCase& c = GetParam();
     const ClosedPort closed;
+    ASSERT_TRUE(closed.bound());
     if (c.hall_up) {
         start(c.tokens_required ? std::vector<std::string>{}
                                 : std::vector<std::string>{"--tokens", "optional"});
@@ -241,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowHallClient, AHallThatIsDownChangesNothingInTheRun) {
     const ClosedPort closed;
+    ASSERT_TRUE(closed.bound());
     std::string without_hall;
     {
         const pelzak::test::GameDir game;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "closed_port.h"
 #include "hall_fixtures.h"
 #include "support/game_dir.h"
 #include "support/sanitizer.h"
@@ -66,7 +67,9 @@ TEST_P(WindowPrompt, TheAnswerDecidesWhatIsSent) {
     const PromptCase& c = GetParam();
     test::TempFolder hall_folder;
     std::unique_ptr<test::HallProcess> hall;
-    std::string url = "http://127.0.0.1:9";  // discard: nothing listens there
+    const test::ClosedPort closed;
+    ASSERT_TRUE(closed.bound());
+    std::string url = closed.url();
     if (c.hall_up) {
         const std::string key_file = hall_folder.file("hall.key");
         test::write_file(key_file, std::string(test::test_key_hex) + "\n");
