@@ -21,6 +21,7 @@ import { end } from './page/end.js';
 import { choosePlayback, refusedByProgram, replayBytes, setUpReplays } from './page/replays.js';
 import { setUpPlayer } from './page/player.js';
 import { hostKey, screenshot, setUpHostKeys } from './page/host_keys.js';
+import { offerBestRun, runToken, setUpHall } from './page/hall.js';
 
 showTexts();
 watchViewport();
@@ -33,8 +34,10 @@ setUpClosing();
 setUpHostKeys();
 
 window.Module = {
-  pelzakPage: { present, speaker, resting, storeGet, storePut, soon, end, toggleFullscreen,
-                hurried, kept, replayBytes, refusedByProgram, hostKey, screenshot },
+  pelzakPage: { present, speaker, resting, storeGet, storePut, soon, toggleFullscreen,
+                // The end, then the hall's offer of a new best.
+                end: (text, status) => { end(text, status); offerBestRun(status); },
+                hurried, kept, replayBytes, refusedByProgram, hostKey, screenshot, runToken },
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onAbort: (what) => end('pelzak: ' + what + '\n', null),
@@ -46,6 +49,7 @@ focusGame();
 // A replay plays without the game's lock: it leaves the store as it was.
 choosePlayback().then((playback) => {
   if (!playback) {
+    setUpHall();
     claimGame();
   } else if (replayBytes() !== null) {
     setUpPlayer();

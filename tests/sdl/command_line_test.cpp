@@ -1,6 +1,7 @@
 // The command line's numbers: each range's edges are taken, one past either edge is refused
 // with the option's own words.
 #include "programs/window/command_line.h"
+#include "programs/window/hall_client.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,28 @@ TEST(CommandLine, HelpHasTheSameLinesInBothLanguages) {
         EXPECT_NE(english.find(option), std::string::npos) << option;
         EXPECT_NE(polish.find(option), std::string::npos) << option;
     }
+}
+
+// A hall is set, forgotten with '' or --no-hall, or left as remembered; an address that is not
+// http:// or https:// is refused before anything starts.
+TEST(CommandLine, HallIsSetForgottenOrRefused) {
+    auto parsed = [](std::vector<std::string> args) {
+        return parse_command_line(args, Language::english);
+    };
+    EXPECT_EQ(parsed({}).options.hall, std::nullopt);
+    EXPECT_EQ(parsed({"--hall", ""}).options.hall, "");
+    EXPECT_EQ(parsed({"--no-hall"}).options.hall, "");
+    EXPECT_EQ(parsed({"--submit", "a.pzr", "--name", "Ala"}).options.submit, "a.pzr");
+    EXPECT_EQ(parsed({"--submit", "a.pzr", "--name", "Ala"}).options.name, "Ala");
+    EXPECT_EQ(parsed({"--submit", ""}).error.substr(0, 31), "the replay file's name is empty");
+    if (!hall_client_built()) {
+        EXPECT_NE(parsed({"--hall", "http://h"}).error.find("built without"), std::string::npos);
+        return;
+    }
+    EXPECT_EQ(parsed({"--hall=https://hall.example.org/pelzak/"}).options.hall,
+              "https://hall.example.org/pelzak/");
+    for (const char* bad : {"ftp://h", "hall.example.org", "http://", "http://h?x=1"})
+        EXPECT_NE(parsed({"--hall", bad}).error, "") << bad;
 }
 
 }  // namespace

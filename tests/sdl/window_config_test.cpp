@@ -101,5 +101,15 @@ TEST(WindowConfig, IsWrittenThroughItsLink) {
     EXPECT_TRUE(std::filesystem::is_symlink("config/null.conf"));
 }
 
+// The hall is kept as given, only where it is a web address; none writes no line.
+TEST(WindowConfig, TheHallIsKeptOnlyAsAWebAddress) {
+    WindowConfig c;
+    c.hall = "https://hall.example.org:8443/pelzak";
+    EXPECT_EQ(parse_window_config(format_window_config(c)).hall, c.hall);
+    EXPECT_EQ(format_window_config(WindowConfig{}).find("hall="), std::string::npos);
+    EXPECT_EQ(parse_window_config("hall=file:///etc/passwd\n").hall, "");
+    EXPECT_EQ(parse_window_config("hall = http://h:1 \r\n").hall, "http://h:1");
+}
+
 }  // namespace
 }  // namespace pelzak::sdl

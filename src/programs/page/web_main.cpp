@@ -11,11 +11,13 @@
 #include "host_kit/default_files.h"
 #include "hosts/page/browser_calls.h"
 #include "hosts/page/kept_replays.h"
+#include "hosts/page/page_run_token.h"
 #include "hosts/page/web_host.h"
 #include "runs/replay_host.h"
 #include "runs/replay_io.h"
 #include "runs/replay_run.h"
 #include "runs/run.h"
+#include "runs/token_clock.h"
 #include "settings/settings_file.h"
 #include "shell/program.h"
 
@@ -36,7 +38,9 @@ int play_game() {
     if (!host.bring_in_stored_file(pelzak::default_settings_file))
         std::perror(config.stored_file.c_str());
     record.settings = pelzak::read_settings_bytes();
-    pelzak::RecordingHost recording(host, record);
+    // The time of day from the hall's token, where the page has one when the program asks.
+    pelzak::TokenClockHost clock(host, pelzak::web::page_run_token);
+    pelzak::RecordingHost recording(clock, record);
     const int status = pelzak::run_program(recording, pelzak::program_main);
     record.status = status;
     // An end straight after a save, before any poll: the file is still stored where it can be.

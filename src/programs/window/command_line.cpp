@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "programs/window/both_languages.h"
+#include "programs/window/hall_client.h"
 #include "programs/window/whole_number.h"
 #include "runs/replay_link.h"
 
@@ -155,6 +156,46 @@ const std::array options{
                    return in(
                        l, {"the replay file's name is empty", "nazwa pliku powtórki jest pusta"});
                c.replay = v;
+               return std::string();
+           }},
+    Option{0,
+           "hall",
+           "URL",
+           {"the hall of fame to send new best runs to (remembered; '' forgets it)",
+            "galeria sław, do której wysyłać nowe najlepsze gry (zapamiętana; '' ją zapomina)"},
+           [](CommandLine& c, const std::string& v, Language l) {
+               if (const std::string problem = hall_url_problem(v); !v.empty() && !problem.empty())
+                   return in(l, {"--hall '", "--hall '"}) + v + "': " + problem;
+               c.hall = v;
+               return std::string();
+           }},
+    Option{0,
+           "no-hall",
+           nullptr,
+           {"forget the remembered hall of fame", "zapomnij zapamiętaną galerię sław"},
+           [](CommandLine& c, const std::string&, Language) {
+               c.hall = std::string();
+               return std::string();
+           }},
+    Option{0,
+           "submit",
+           "FILE",
+           {"send the replay in FILE to the hall of fame and end",
+            "wyślij powtórkę z pliku FILE do galerii sław i zakończ"},
+           [](CommandLine& c, const std::string& v, Language l) {
+               if (v.empty())
+                   return in(
+                       l, {"the replay file's name is empty", "nazwa pliku powtórki jest pusta"});
+               c.submit = v;
+               return std::string();
+           }},
+    Option{0,
+           "name",
+           "NAME",
+           {"with --submit: the name to list (else the best score's)",
+            "z --submit: imię na liście (inaczej to z najlepszego wyniku)"},
+           [](CommandLine& c, const std::string& v, Language) {
+               c.name = v;
                return std::string();
            }},
 };
@@ -324,6 +365,13 @@ std::string help_text(Language language, const std::string& game_folder,
              "Kod wyjścia: 0 zwykły koniec; 1 błąd grafiki, brak ekranu albo folder gry,\n"
              "którego nie można użyć; 2 zły wiersz poleceń; 3 gra już działa w tym folderze\n"
              "gry; inny: numer błędu wykonania.\n"});
+    text +=
+        say({"With --submit: 0 the hall took the run; 1 it refused it (its reason is\n"
+             "printed); 2 a bad command line or no hall set; 3 the replay cannot be read;\n"
+             "4 the hall cannot be reached or cannot take it now.\n",
+             "Z --submit: 0 galeria przyjęła grę; 1 odrzuciła ją (podaje powód); 2 zły\n"
+             "wiersz poleceń albo brak galerii; 3 nie można odczytać powtórki; 4 nie można\n"
+             "połączyć się z galerią albo nie może jej teraz przyjąć.\n"});
     return text;
 }
 

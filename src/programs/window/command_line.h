@@ -23,7 +23,10 @@ struct CommandLine {
     std::optional<bool> pause_when_away;
     std::string record;
     std::string replay;
-    std::string replay_link;  // a lone operand that is a link carrying a replay
+    std::string replay_link;          // a lone operand that is a link carrying a replay
+    std::optional<std::string> hall;  // --hall URL; "": --no-hall; unset: as remembered
+    std::string submit;               // --submit FILE: send this replay to the hall and end
+    std::optional<std::string> name;  // --name NAME for --submit; unset: the best score's
 };
 
 inline constexpr int max_scale = 8;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -170,9 +171,31 @@ void tell_player(const PlayerMessage& message, bool show_box) {
     std::fflush(stderr);
     if (!show_box) return;
     if (!message.technical.empty()) text += "\n\n" + message.technical;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, message.title.c_str(), text.c_str(),
-                                 nullptr) != 0)
+    const Uint32 icon = message.error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    if (SDL_ShowSimpleMessageBox(icon, message.title.c_str(), text.c_str(), nullptr) != 0)
         std::fprintf(stderr, "pelzak: no message box: %s\n", SDL_GetError());
+}
+
+bool ask_player(Language language, const PlayerMessage& question) {
+    const std::string yes = in(language, {"Yes", "Tak"});
+    const std::string no = in(language, {"No", "Nie"});
+    const std::array buttons{
+        SDL_MessageBoxButtonData{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
+        SDL_MessageBoxButtonData{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                                 nullptr,
+                                 question.title.c_str(),
+                                 question.text.c_str(),
+                                 static_cast<int>(buttons.size()),
+                                 buttons.data(),
+                                 nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        std::fprintf(stderr, "pelzak: no message box: %s\n", SDL_GetError());
+        return false;
+    }
+    return pressed == 1;
 }
 
 }  // namespace pelzak::sdl

@@ -17,6 +17,7 @@ struct PlayerMessage {
     std::string title;
     std::string text;       // one or more lines
     std::string technical;  // the line the program or the system gave; may be empty
+    bool error = true;      // false: news, not a problem (the box's icon)
 };
 
 // The message for the end of a run with this status, given what the program wrote on the text
@@ -45,5 +46,9 @@ std::string window_config_not_kept(Language language, const std::string& error);
 // "pelzak: " lines on standard error, then the message box where a display may be reached
 // (show_box false: the terminal only). Returns when the player has closed the box.
 void tell_player(const PlayerMessage& message, bool show_box);
+
+// A question in a box with Yes (Enter) and No (Esc) in the player's language: true for Yes.
+// No where the box cannot be shown.
+bool ask_player(Language language, const PlayerMessage& question);
 
 }  // namespace pelzak::sdl

@@ -20,10 +20,12 @@
 #include "programs/window/command_line.h"
 #include "programs/window/game_folder.h"
 #include "programs/window/game_lock.h"
+#include "programs/window/hall_run.h"
 #include "programs/window/player_message.h"
 #include "programs/window/window_config.h"
 #include "runs/replay_link_run.h"
 #include "runs/replay_run.h"
+#include "runs/token_clock.h"
 #include "settings/settings_file.h"
 #include "shell/program.h"
 
@@ -112,6 +114,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The hall of fame: as given, or as remembered (read again below for the window).
+    const std::string hall = c.hall.value_or(read_window_config(config_file).hall);
+    if (!c.submit.empty()) {
+        const std::string name =
+            c.name.value_or(best_name(folder + "/pelzak.ini", pelzak::best_result_lines));
+        return submit_replay(language, hall, from_start_folder(c.submit), name);
+    }
+
     pelzak::ReplayFiles files;
     files.record = from_start_folder(c.record);
     files.replay = from_start_folder(c.replay);
@@ -154,12 +164,23 @@ int main(int argc, char** argv) {
     const WindowConfig config = read_window_config(config_file);
     HostOptions options = host_options(c, config);
     if (!watching) options.after_first_frame = take_lock;
+    // A played run asks the hall for a token while the window opens; the run takes its time of
+    // day only where it has come when the program first reads the time.
+    std::optional<TokenRequest> token_request;
+    if (!hall.empty() && !watching) token_request.emplace(hall);
+    const std::optional<std::string> best_before = read_best_replay(files.keep_folder);
     SdlHost host(options);
     running = &host;
+    pelzak::TokenClockHost clock(host, [&token_request]() -> std::optional<pelzak::RunToken> {
+        return token_request ? token_request->arrived() : std::nullopt;
+    });
     const pelzak::ReplayOutcome outcome =
         c.replay_link.empty()
-            ? pelzak::run_with_replays(host, pelzak::program_main, files)
-            : pelzak::run_with_replay_link(host, pelzak::program_main, c.replay_link, files);
+            ? pelzak::run_with_replays(clock, pelzak::program_main, files)
+            : pelzak::run_with_replay_link(clock, pelzak::program_main, c.replay_link, files);
+    const BestRunKept best = keep_best_run(files.keep_folder, best_before, clock.token_taken(),
+                                           best_name("pelzak.ini", pelzak::best_result_lines));
+    if (!best.error.empty()) std::fprintf(stderr, "pelzak: %s\n", best.error.c_str());
     if (!outcome.message.empty()) std::fprintf(stderr, "pelzak: %s\n", outcome.message.c_str());
 
     // The window's place and size for the next start: kept only where a window was open.
@@ -173,6 +194,7 @@ int main(int argc, char** argv) {
         kept.y = placement.y;
         kept.fullscreen = placement.fullscreen;
         kept.scale_mode = options.window.scale_mode;
+        kept.hall = hall;
         // The sound as the keys left it; a --volume the keys did not change is not kept.
         const SoundSetting sound = host.sound_setting();
         if (sound != SoundSetting{options.audio.volume_percent, options.audio.muted}) {
@@ -193,5 +215,15 @@ int main(int argc, char** argv) {
         if (const auto m = replay_message(language, outcome.status, replay_named(c, files),
                                           outcome.message, !c.replay_link.empty()))
             tell_player(*m, show_box && display_named());
+    // A new best is offered to the hall once the game has ended; nothing goes without a yes.
+    if (show_box && outcome.status == 0)
+        offer_best_run(
+            language, hall, best.run,
+            HallOfferSeam{[language](const PlayerMessage& q) { return ask_player(language, q); },
+                          [&hall](const std::string& name, const std::string& replay,
+                                  const std::optional<std::string>& token) {
+                              return send_run(hall, name, replay, token, submission_limit);
+                          },
+                          [](const PlayerMessage& m) { tell_player(m, true); }});
     return outcome.status;
 }

@@ -53,6 +53,8 @@ WindowConfig parse_window_config(const std::string& text) {
         if (key == "volume") c.volume = whole_number(value, 0, 100).value_or(c.volume);
         if (key == "sound") c.sound = yes_no(value).value_or(c.sound);
         if (key == "pause-when-away") c.pause_when_away = yes_no(value).value_or(c.pause_when_away);
+        if (key == "hall" && (value.starts_with("http://") || value.starts_with("https://")))
+            c.hall = value;
     }
     // A size is both sides or none; a position both coordinates or none.
     if (width && height) {
@@ -77,6 +79,10 @@ std::string format_window_config(const WindowConfig& c) {
     out << "sound=" << yes(c.sound) << "\n";
     out << "# The game stands still while its window is unfocused or minimized.\n";
     out << "pause-when-away=" << yes(c.pause_when_away) << "\n";
+    if (!c.hall.empty()) {
+        out << "# The hall of fame that new best runs are offered to (pelzak --hall URL).\n";
+        out << "hall=" << c.hall << "\n";
+    }
     return out.str();
 }
 

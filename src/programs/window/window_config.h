@@ -19,6 +19,7 @@ struct WindowConfig {
     int volume = 40;  // percent: a full-scale square wave is loud in headphones
     bool sound = true;
     bool pause_when_away = true;
+    std::string hall;  // the hall of fame's address (http:// or https://); empty: none
 };
 
 // The settings in text; lines it does not know, or values out of range, leave the defaults.
