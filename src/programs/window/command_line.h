@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<bool> pause_when_away;
     std::string record;
     std::string replay;
+    std::string settings_out;  // with a replay: the settings file as its run left it
 };
 
 inline constexpr int max_scale = 8;

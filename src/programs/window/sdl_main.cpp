@@ -12,16 +12,20 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "host_kit/player_language.h"
 #include "hosts/window/display_problem.h"
 #include "hosts/window/sdl_host.h"
+#include "os/whole_file.h"
 #include "programs/window/command_line.h"
 #include "programs/window/game_folder.h"
 #include "programs/window/game_lock.h"
 #include "programs/window/player_message.h"
 #include "programs/window/window_config.h"
+#include "runs/replay_host.h"
+#include "runs/replay_io.h"
 #include "runs/replay_run.h"
 #include "settings/settings_file.h"
 #include "shell/program.h"
@@ -144,10 +148,38 @@ int main(int argc, char** argv) {
     const WindowConfig config = read_window_config(config_file);
     HostOptions options = host_options(c, config);
     if (files.replay.empty()) options.after_first_frame = take_lock;
+    // A replay's player: its length for the strip (a replay that cannot be read is refused by
+    // the run, as ever), and each seek plays the replay again from its start.
+    if (!files.replay.empty()) {
+        const auto loaded = pelzak::read_replay_file(files.replay);
+        const auto* replay = std::get_if<pelzak::Replay>(&loaded);
+        options.playback_length_us = replay != nullptr ? pelzak::replay_length_us(*replay) : 0;
+    }
     SdlHost host(options);
     running = &host;
-    const pelzak::ReplayOutcome outcome =
-        pelzak::run_with_replays(host, pelzak::program_main, files);
+    files.on_playing = [&host](const pelzak::ReplayingHost* replaying) {
+        if (replaying == nullptr)
+            host.follow_handovers(nullptr);
+        else
+            host.follow_handovers([replaying] { return replaying->handover(); });
+    };
+    pelzak::ReplayOutcome outcome;
+    do {
+        host.begin_run();
+        outcome = pelzak::run_with_replays(host, pelzak::program_main, files);
+    } while (host.restarting());
+    if (!c.settings_out.empty() && outcome.ran) {
+        const std::string out = from_start_folder(c.settings_out);
+        // Its bytes, or no file where the run left none.
+        if (outcome.settings_after) {
+            if (const std::string failed = pelzak::replace_file(out, *outcome.settings_after);
+                !failed.empty())
+                std::fprintf(stderr, "pelzak: %s\n", failed.c_str());
+        } else if (::unlink(out.c_str()) != 0 && errno != ENOENT) {
+            std::fprintf(stderr, "pelzak: cannot remove %s: %s\n", out.c_str(),
+                         std::strerror(errno));
+        }
+    }
     if (!outcome.message.empty()) std::fprintf(stderr, "pelzak: %s\n", outcome.message.c_str());
 
     // The window's place and size for the next start: kept only where a window was open.
