@@ -108,7 +108,7 @@ void ReplayPlayer::act(PlayerKey key, std::int64_t real_us) {
             seek(0, real_us);
             break;
         case PlayerKey::to_end:
-            seek(length_us_, real_us);
+            seek(last_moment(), real_us);
             break;
         case PlayerKey::none:
             break;
@@ -116,7 +116,8 @@ void ReplayPlayer::act(PlayerKey key, std::int64_t real_us) {
 }
 
 void ReplayPlayer::seek(std::int64_t target_us, std::int64_t real_us) {
-    clock_.seek(std::clamp<std::int64_t>(target_us, 0, length_us_));
+    // The run's last input ends it soon after: the end is held just before it.
+    clock_.seek(std::clamp<std::int64_t>(target_us, 0, last_moment()));
     shown_until_us_ = real_us + strip_shown_us;
 }
 

@@ -55,6 +55,8 @@ class ReplayPlayer {
 
   private:
     void seek(std::int64_t target_us, std::int64_t real_us);
+    // The latest time a seek goes to: just before the replay's last input.
+    std::int64_t last_moment() const { return length_us_ > 0 ? length_us_ - 1 : 0; }
 
     PlaybackClock clock_;
     std::int64_t length_us_;
