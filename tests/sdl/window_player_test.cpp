@@ -34,7 +34,7 @@ namespace {
 
 using test::GameDir;
 
-const std::string replays = PELZAK_REPLAYS;
+const std::string replays = PELZAK_REPLAYS;  // tests/golden
 
 Replay read_replay(const std::string& path) {
     auto loaded = read_replay_file(path);
@@ -234,7 +234,7 @@ class Player : public ::testing::Test {
     std::string window_;
 };
 
-const std::string long_game = "window_long_game.pzr";
+const std::string long_game = "runs/window_long_game.pzr";
 
 TEST_F(Player, AtFourTimesAPauseHoldsTheSimulatorsScreenOfItsHandOver) {
     const Replay replay = read_replay(replays + "/" + long_game);
@@ -346,9 +346,12 @@ TEST_P(PlayerFullSpeed, EndsWithTheSimulatorsStatusAndSettingsFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replays, PlayerFullSpeed,
-    ::testing::Values(FullSpeedCase{"ALongGame", "window_long_game.pzr"},
-                      FullSpeedCase{"ANewBestScore", "window_polish_best_score.pzr"},
-                      FullSpeedCase{"TheOptionsByMouse", "window_options_by_mouse.pzr"}),
+    ::testing::Values(FullSpeedCase{"ALongGame", "runs/window_long_game.pzr"},
+                      FullSpeedCase{"ANewBestScore", "runs/window_polish_best_score.pzr"},
+                      FullSpeedCase{"TheOptionsByMouse", "runs/window_options_by_mouse.pzr"},
+                      // Recorded in the page in Chromium: a game with turns, a new best score,
+                      // the options dialog, and the page's reload as the end.
+                      FullSpeedCase{"RecordedInThePage", "page/game_and_options.pzr"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
