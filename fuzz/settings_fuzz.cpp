@@ -17,12 +17,12 @@ namespace {
 // The least hardware a run needs: no clock, no input, no display.
 class NullHost final : public pelzak::Host {
   public:
-    void attach(const pelzak::Screen&) override {}
+    void attach(const pelzak::Screen&, pelzak::InputSink&) override {}
     std::int64_t now_us() override { return 0; }
     pelzak::LocalTime local_time() override { return {}; }
     void poll(bool) override {}
     void wait_until(std::int64_t) override {}
-    bool take_event(pelzak::InputEvent&) override { return false; }
+    void take_input() override {}
     bool open_display() override { return false; }
     void close_display() override {}
     bool has_mouse() override { return false; }

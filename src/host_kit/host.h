@@ -73,6 +73,15 @@ constexpr InputEvent close_event() {
     return {.kind = InputEvent::Kind::close};
 }
 
+// Where a host's input goes as it comes: the PC's hand-over (which keeps each event until the
+// program takes it), or a host on the way there that watches it (a recording).
+class InputSink {
+  public:
+    virtual ~InputSink() = default;
+    // One event, after every event entered before it.
+    virtual void enter(const InputEvent& event) = 0;
+};
+
 // Thrown by a host to end the run from below (the simulator's used-up script); the platform's
 // entry treats it like any other end of the program, with this status.
 struct HostStop {
@@ -83,8 +92,9 @@ class Host {
   public:
     virtual ~Host() = default;
 
-    // Called once when a run starts, before anything else.
-    virtual void attach(const Screen& screen) = 0;
+    // Called once when a run starts, before anything else: the screen to show, and where the
+    // input goes from now on, each event as the host finds it.
+    virtual void attach(const Screen& screen, InputSink& input) = 0;
 
     // Microseconds since the run started, on a steady clock.
     virtual std::int64_t now_us() = 0;
@@ -96,8 +106,9 @@ class Host {
     virtual void poll(bool idle) = 0;
     // Waits until the clock reaches deadline_us, keeping the host alive (input gathered).
     virtual void wait_until(std::int64_t deadline_us) = 0;
-    // Hands over the next input gathered since the last call; false when there is none.
-    virtual bool take_event(InputEvent& event) = 0;
+    // The program takes the input that has entered since it last took some: a hand-over point.
+    // Input that a host hands over at its own points (a replay's) enters now.
+    virtual void take_input() = 0;
 
     // Entering and leaving graphics mode; open_display false: no display can be opened.
     virtual bool open_display() = 0;

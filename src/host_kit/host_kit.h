@@ -1,5 +1,5 @@
-// What every host does the same way: it keeps the screen the platform attached, hands over the
-// input its event pump queued, and keeps what the program wrote on the text screen. A host built
+// What every host does the same way: it keeps the screen the platform attached, passes on the
+// input its event pump finds, and keeps what the program wrote on the text screen. A host built
 // on this says only how it gathers events, presents the picture and waits; one whose picture is
 // always there (the simulator, the page) keeps the display's calls as they are here.
 #pragma once
@@ -15,8 +15,11 @@ namespace pelzak {
 
 class HostKit : public Host {
   public:
-    void attach(const Screen& screen) override { screen_ = &screen; }
-    bool take_event(InputEvent& event) override { return input_.take(event); }
+    void attach(const Screen& screen, InputSink& input) override {
+        screen_ = &screen;
+        input_.connect(input);
+    }
+    void take_input() override { input_.taken(); }
     // The time of day from the system clock, and a mouse: what a player's own PC has.
     LocalTime local_time() override { return system_local_time(); }
     bool has_mouse() override { return true; }
@@ -29,7 +32,7 @@ class HostKit : public Host {
 
   protected:
     const Screen* screen_ = nullptr;  // the platform's screen, from attach on
-    InputQueue input_;                // what the event pump found, in the player's order
+    InputQueue input_;                // where the event pump puts what it finds
     std::string text_;
 };
 

@@ -1,8 +1,12 @@
 #include "host_kit/input_queue.h"
 
-#include <algorithm>
-
 namespace pelzak {
+
+void InputQueue::push(const InputEvent& event) {
+    ++untaken_;
+    if (event.kind == InputEvent::Kind::close) close_untaken_ = true;
+    if (sink_ != nullptr) sink_->enter(event);
+}
 
 void InputQueue::push_key(std::uint8_t code, std::uint8_t scan) {
     push(key_event(code, scan));
@@ -40,18 +44,6 @@ PointerView InputQueue::pointer_view(const Screen& screen) const {
     p.x = screen.pointer_x;
     p.y = screen.pointer_y;
     return p;
-}
-
-bool InputQueue::take(InputEvent& event) {
-    if (events_.empty()) return false;
-    event = events_.front();
-    events_.pop_front();
-    return true;
-}
-
-bool InputQueue::close_waiting() const {
-    return std::any_of(events_.begin(), events_.end(),
-                       [](const InputEvent& e) { return e.kind == InputEvent::Kind::close; });
 }
 
 }  // namespace pelzak

@@ -1,12 +1,12 @@
-// A host's input on its way to the platform: the events in the order the player made them, the
-// buttons held as the driver's mask, the pointer's last place and whether it is over the
-// picture. Every host keeps one, pushes what its event pump finds and hands it over from
-// take_event; the program's side of the hand-over (the click rule) is the platform's.
+// A host's input on its way to the platform: each event goes on as the event pump finds it, in
+// the order the player made them, to the sink the run attached (the platform's hand-over, where
+// the click rule is). What stays here is the host's own view: the buttons held as the driver's
+// mask, the pointer's last place and whether it is over the picture, and what has come since the
+// program last took its input.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 #include "host_kit/host.h"
 #include "host_kit/pointer_view.h"
@@ -20,7 +20,11 @@ inline constexpr std::uint8_t button_bit_middle = 4;
 
 class InputQueue {
   public:
-    void push(const InputEvent& event) { events_.push_back(event); }
+    // Where the events go from now on. Before a run has attached its host no program is there,
+    // and what the pump finds goes nowhere.
+    void connect(InputSink& sink) { sink_ = &sink; }
+
+    void push(const InputEvent& event);
     void push_key(std::uint8_t code, std::uint8_t scan);
     void push_ctrl_break();
     void push_close();
@@ -38,15 +42,21 @@ class InputQueue {
     // What the host shows of the driver's arrow.
     PointerView pointer_view(const Screen& screen) const;
 
-    // The oldest event not yet taken; false when there is none.
-    bool take(InputEvent& event);
-    bool empty() const { return events_.empty(); }
-    std::size_t size() const { return events_.size(); }
-    // A close waits to be taken: a wait ends at once.
-    bool close_waiting() const;
+    // The program has taken what came (Host::take_input).
+    void taken() {
+        untaken_ = 0;
+        close_untaken_ = false;
+    }
+    // The events that came since the program last took its input.
+    bool empty() const { return untaken_ == 0; }
+    std::size_t size() const { return untaken_; }
+    // A close came that the program has not taken yet: a wait ends at once.
+    bool close_waiting() const { return close_untaken_; }
 
   private:
-    std::deque<InputEvent> events_;
+    InputSink* sink_ = nullptr;
+    std::size_t untaken_ = 0;
+    bool close_untaken_ = false;
     std::uint8_t buttons_ = 0;
     bool pointer_known_ = false;
     int pointer_x_ = 0;

@@ -25,20 +25,24 @@ void RecordingHost::wait_until(std::int64_t deadline_us) {
     inner_.wait_until(deadline_us);
 }
 
-bool RecordingHost::take_event(InputEvent& event) {
+void RecordingHost::enter(const InputEvent& event) {
+    entered_.push_back(event);
+    HostWrapper::enter(event);
+}
+
+void RecordingHost::take_input() {
     if (!taking_) {
         // The platform takes input without a poll or a wait first: a hand-over point of its own.
         ++handover_;
         idle_ = false;
-        taking_ = true;
     }
-    if (!inner_.take_event(event)) {
-        taking_ = false;
-        return false;
-    }
-    replay_.events.push_back(
-        ReplayEvent{handover_, idle_, idle_ ? site_ : 0, inner_.now_us(), event});
-    return true;
+    taking_ = false;
+    inner_.take_input();
+    if (entered_.empty()) return;
+    const std::int64_t now_us = inner_.now_us();
+    for (const InputEvent& event : entered_)
+        replay_.events.push_back(ReplayEvent{handover_, idle_, idle_ ? site_ : 0, now_us, event});
+    entered_.clear();
 }
 
 bool RecordingHost::has_mouse() {
@@ -115,19 +119,15 @@ void ReplayingHost::release(bool idle) {
     }
 }
 
-bool ReplayingHost::take_event(InputEvent& event) {
+void ReplayingHost::take_input() {
     if (!taking_) {
         ++handover_;
         idle_polls_ = 0;
-        taking_ = true;
         release(false);
     }
-    if (next_event_ >= releasable_) {
-        taking_ = false;
-        return false;
-    }
-    event = replay_.events[next_event_++].event;
-    return true;
+    taking_ = false;
+    while (next_event_ < releasable_)
+        HostWrapper::enter(replay_.events[next_event_++].event);
 }
 
 void ReplayingHost::trace(std::string_view line) {
@@ -135,15 +135,16 @@ void ReplayingHost::trace(std::string_view line) {
     if (inner_.tracing()) inner_.trace(line);
 }
 
+void ReplayingHost::enter(const InputEvent& event) {
+    const bool esc = event.kind == InputEvent::Kind::key && event.code == 27;
+    if (stop_on_player_ && (esc || event.kind == InputEvent::Kind::close)) player_stops_ = true;
+}
+
 void ReplayingHost::watch_player() {
-    InputEvent e;
-    while (inner_.take_event(e)) {
-        if (!stop_on_player_) continue;
-        const bool esc = e.kind == InputEvent::Kind::key && e.code == 27;
-        if (esc || e.kind == InputEvent::Kind::close) {
-            stopped_by_player_ = true;
-            throw HostStop{0};
-        }
+    inner_.take_input();  // the player's input is gone, as if taken
+    if (player_stops_) {
+        stopped_by_player_ = true;
+        throw HostStop{0};
     }
 }
 

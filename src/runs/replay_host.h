@@ -3,9 +3,16 @@
 // program was busy, every wait, and every taking of input that follows neither (a key read
 // straight after a test for one). The count depends only on what the program did, never on how
 // fast the host drew or polled, so a run recorded in the window replays on the simulator.
+//
+// An event is tied to the point at which the program takes it, not to the one at which it
+// entered: one that enters during a poll that takes no input (the pointer's y, which goes with
+// the x before it) is taken by the next poll, and one that enters during a wait is taken with
+// the wait's clock at its end. The recorder sees each event as it enters and writes it down when
+// the program takes it; the player enters each event when the program takes input at its point.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runs/host_wrapper.h"
 #include "runs/replay_file.h"
@@ -20,11 +27,16 @@ class RecordingHost final : public HostWrapper {
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override;
+    void take_input() override;
     bool has_mouse() override;
 
   private:
+    void enter(const InputEvent& event) override;
+
     Replay& replay_;
+    // What has entered since the program last took its input: not the run's input yet, and
+    // never if the run ends first.
+    std::vector<InputEvent> entered_;
     std::uint64_t handover_ = 0;
     bool idle_ = false;
     int site_ = 0;
@@ -46,7 +58,7 @@ class ReplayingHost final : public HostWrapper {
     LocalTime local_time() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override;
+    void take_input() override;
     bool has_mouse() override { return replay_.mouse; }
     // The last call is kept for the message when the run departs from the replay.
     bool tracing() const override { return true; }
@@ -63,6 +75,8 @@ class ReplayingHost final : public HostWrapper {
     std::uint64_t handover() const { return handover_; }
 
   private:
+    // The player's own input, which never reaches the program.
+    void enter(const InputEvent& event) override;
     [[noreturn]] void depart(const std::string& why);
     void watch_player();
     void release(bool idle);
@@ -85,6 +99,7 @@ class ReplayingHost final : public HostWrapper {
     std::string departure_;
     bool used_up_ = false;
     bool stopped_by_player_ = false;
+    bool player_stops_ = false;  // the player pressed Esc or closed, not yet seen by a poll
 };
 
 }  // namespace pelzak

@@ -107,11 +107,6 @@ constexpr std::uint64_t max_points_after_last_input = 1'000'000;
 class RunOnGuard final : public HostWrapper {
   public:
     RunOnGuard(Host& inner, std::size_t events) : HostWrapper(inner), left_(events) {}
-    bool take_event(InputEvent& event) override {
-        const bool taken = inner_.take_event(event);
-        if (taken && left_ > 0) --left_;
-        return taken;
-    }
     void poll(bool idle) override {
         count();
         inner_.poll(idle);
@@ -123,6 +118,10 @@ class RunOnGuard final : public HostWrapper {
     bool ran_on() const { return ran_on_; }
 
   private:
+    void enter(const InputEvent& event) override {
+        if (left_ > 0) --left_;
+        HostWrapper::enter(event);
+    }
     void count() {
         if (left_ > 0 || ++after_ <= max_points_after_last_input) return;
         ran_on_ = true;

@@ -132,5 +132,40 @@ TEST(InputHandover, StopHoldingLetsTheLaneGo) {
     EXPECT_FALSE(h.holding());
 }
 
+// An event that enters while the program is busy (a poll that takes no input, the receiving of
+// what came before) waits for the program's next taking of its input.
+TEST(InputHandover, WhatEntersIsHandedOverOnceTaken) {
+    InputHandover h;
+    h.enter(event_of("k13"));
+    InputEvent e;
+    EXPECT_FALSE(h.next(e));
+    EXPECT_TRUE(h.empty());  // nothing waits that the program has taken: a poll may be idle
+    EXPECT_FALSE(h.holding());
+    h.take();
+    EXPECT_FALSE(h.empty());
+    ASSERT_TRUE(h.next(e));
+    EXPECT_EQ(e.code, 13);
+    EXPECT_TRUE(h.empty());
+}
+
+// A key passes a held release only once it has been taken itself.
+TEST(InputHandover, AKeyThatEnteredAfterTheTakeWaitsBehindAHeldRelease) {
+    InputHandover h;
+    h.add(event_of("b1"));
+    h.add(event_of("b0"));
+    InputEvent e;
+    ASSERT_TRUE(h.next(e));
+    EXPECT_EQ(e.buttons, 1);
+    ASSERT_TRUE(h.holding());  // the release waits for the button tests to go round
+    h.enter(event_of("k27"));
+    EXPECT_FALSE(h.next(e));
+    h.take();
+    ASSERT_TRUE(h.next(e));
+    EXPECT_EQ(e.kind, InputEvent::Kind::key);
+    EXPECT_EQ(e.code, 27);
+    EXPECT_FALSE(h.next(e));
+    EXPECT_TRUE(h.holding());
+}
+
 }  // namespace
 }  // namespace pelzak

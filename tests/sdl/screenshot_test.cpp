@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_kit/palette.h"
+#include "host_kit/screen_png.h"
 #include "hosts/sim/png_file.h"
 #include "support/game_dir.h"
 #include "support/sim_run.h"

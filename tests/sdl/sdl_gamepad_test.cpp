@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/window/sdl_host.h"
 #include "hosts/window/sdl_key_translator.h"
@@ -17,6 +18,24 @@ namespace {
 
 using sdl::SdlGamepads;
 using test::VirtualPad;
+
+// The keys that came through an input queue, as "code/scan" each.
+class ComingKeys final : public InputSink {
+  public:
+    explicit ComingKeys(InputQueue& queue) { queue.connect(*this); }
+    void enter(const InputEvent& event) override { events_.push_back(event); }
+    std::string take(const char* between) {
+        std::string keys;
+        for (const InputEvent& k : events_)
+            keys += (keys.empty() ? "" : between) + std::to_string(k.code) + "/" +
+                    std::to_string(k.scan);
+        events_.clear();
+        return keys;
+    }
+
+  private:
+    std::vector<InputEvent> events_;
+};
 
 class Pads : public ::testing::Test {
   protected:
@@ -37,12 +56,7 @@ class Pads : public ::testing::Test {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             pads_->handle(e, now_us, queue_);
-        std::string keys;
-        InputEvent k;
-        while (queue_.take(k))
-            keys +=
-                (keys.empty() ? "" : " ") + std::to_string(k.code) + "/" + std::to_string(k.scan);
-        return keys;
+        return coming_.take(" ");
     }
 
     // A press and a release, each seen by SDL before the next.
@@ -57,6 +71,7 @@ class Pads : public ::testing::Test {
     std::unique_ptr<sdl::SdlLibrary> library_;
     std::unique_ptr<SdlGamepads> pads_;
     InputQueue queue_;
+    ComingKeys coming_{queue_};
 };
 
 struct ButtonCase {
@@ -216,6 +231,7 @@ TEST(PadMapping, SdlGameControllerConfigIsHonoured) {
         VirtualPad pad;
         ASSERT_TRUE(pad.ready()) << SDL_GetError();
         InputQueue queue;
+        ComingKeys coming(queue);
         const auto pump = [&] {
             SDL_Event e;
             while (SDL_PollEvent(&e))
@@ -224,9 +240,7 @@ TEST(PadMapping, SdlGameControllerConfigIsHonoured) {
         pump();
         pad.set(SDL_CONTROLLER_BUTTON_A, true);  // the pad's button 0
         pump();
-        InputEvent k;
-        while (queue.take(k))
-            keys += std::to_string(k.code) + "/" + std::to_string(k.scan);
+        keys = coming.take("");
     }
     unsetenv("SDL_GAMECONTROLLERCONFIG");
     EXPECT_EQ(keys, "27/1");

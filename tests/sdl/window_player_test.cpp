@@ -52,9 +52,9 @@ class StopAtHandover final : public HostWrapper {
     StopAtHandover(Host& inner, std::uint64_t at) : HostWrapper(inner), at_(at) {}
 
     void follow(const ReplayingHost* replaying) { replaying_ = replaying; }
-    void attach(const Screen& screen) override {
+    void attach(const Screen& screen, pelzak::InputSink& input) override {
         screen_ = &screen;
-        inner_.attach(screen);
+        HostWrapper::attach(screen, input);
     }
     void poll(bool idle) override {
         look();

@@ -319,21 +319,39 @@ std::string GameProcess::errors() const {
     return read_file(folder_ + "/stderr.txt");
 }
 
+namespace {
+
+// The first visible window that xdotool's search finds, waiting up to seconds for one. xdotool
+// ends at the first X error it meets, and a search meets one whenever a window it walks through
+// is destroyed meanwhile (another program's window closing, a manager's frame going): such a
+// search is made again while time is left.
+std::string find_window(const VirtualDisplay& x, const std::string& query, int seconds) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              give_up - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) return "";
+        std::string found;
+        const std::string limit = std::to_string(static_cast<double>(left) / 1000.0);
+        if (x.run("timeout " + limit + " xdotool search --sync --onlyvisible " + query, &found) ==
+                0 &&
+            !found.empty())
+            return found.substr(0, found.find('\n'));
+    }
+}
+
+}  // namespace
+
 std::string other_window(const VirtualDisplay& x) {
-    std::string other;
-    if (x.run("sh -c \"xmessage -name other -geometry 200x100+0+0 other >/dev/null & "
-              "timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | head -1\"",
-              &other) != 0)
+    if (x.run("sh -c \"xmessage -name other -geometry 200x100+0+0 other >/dev/null 2>&1 &\"") != 0)
         return "";
-    return other.substr(0, other.find('\n'));
+    return find_window(x, "--classname '^other$'", 10);
 }
 
 std::string game_window(const VirtualDisplay& x) {
-    std::string found;
     // Its title says "paused" after the name where the window starts without the focus.
-    if (x.run("timeout 20 xdotool search --sync --onlyvisible --name '^Pelzak( |$)'", &found) != 0)
-        return "";
-    return found.substr(0, found.find('\n'));
+    return find_window(x, "--name '^Pelzak( |$)'", 20);
 }
 
 bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,

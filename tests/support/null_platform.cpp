@@ -23,11 +23,12 @@ void NullHost::wait_until(std::int64_t deadline_us) {
     if (deadline_us > now_us_) now_us_ = deadline_us;
 }
 
-bool NullHost::take_event(InputEvent& event) {
-    if (events_.empty() || events_.front().at_us > now_us_) return false;
-    event = events_.front().event;
-    events_.pop_front();
-    return true;
+// The events due by now enter as the program takes its input.
+void NullHost::take_input() {
+    while (!events_.empty() && events_.front().at_us <= now_us_) {
+        input_->enter(events_.front().event);
+        events_.pop_front();
+    }
 }
 
 namespace {

@@ -40,12 +40,15 @@ class NullHost final : public Host {
     const std::string& text() const { return text_; }
     const std::vector<SpeakerCall>& speaker_calls() const { return speaker_; }
 
-    void attach(const Screen& screen) override { screen_ = &screen; }
+    void attach(const Screen& screen, InputSink& input) override {
+        screen_ = &screen;
+        input_ = &input;
+    }
     std::int64_t now_us() override { return now_us_; }
     LocalTime local_time() override { return time_; }
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override;
+    void take_input() override;
     bool open_display() override { return display_; }
     void close_display() override {}
     bool has_mouse() override { return mouse_; }
@@ -62,6 +65,7 @@ class NullHost final : public Host {
         InputEvent event;
     };
     const Screen* screen_ = nullptr;
+    InputSink* input_ = nullptr;
     std::deque<Timed> events_;
     std::int64_t now_us_ = 0;
     LocalTime time_{12, 0, 0, 0};

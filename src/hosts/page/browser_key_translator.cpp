@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "host_kit/bios_key.h"
 #include "host_kit/cp852.h"
+#include "host_kit/key_press.h"
 #include "host_kit/pc_keys.h"
 #include "host_kit/utf8.h"
 #include "host_kit/window_keys.h"
@@ -154,6 +156,24 @@ KeyOutcome queued(Code c) {
     return out;
 }
 
+// The browser's key with its modifiers as the PC's key press. AltGr types characters: on some
+// systems it comes as Ctrl and Alt together; it is neither Ctrl nor Alt.
+KeyPress browser_key_press(const BrowserKey& key, bool alt_graph_held) {
+    const bool alt_graph = alt_graph_held || (key.ctrl && key.alt);
+    KeyPress press;
+    press.alt = key.alt && !alt_graph;
+    press.ctrl = key.ctrl && !alt_graph;
+    press.shift = key.shift;
+    press.letter = key_letter(key);
+    // Ctrl+Break, and Ctrl+C as the window's host takes it too.
+    const bool letter_c =
+        key.key == "c" || key.key == "C" || (key.key.size() != 1 && key.code == "KeyC");
+    press.breaks = key.code == "Pause" || key.key == "Cancel" || letter_c;
+    press.named = find_named(key);
+    if (!press.named) press.position = character_key_position(key.code);
+    return press;
+}
+
 }  // namespace
 
 KeyOutcome BrowserKeyTranslator::key_down(const BrowserKey& key) {
@@ -191,8 +211,11 @@ KeyOutcome BrowserKeyTranslator::key_down(const BrowserKey& key) {
             out.toggle_fullscreen = !key.repeat;  // held down, it switches once
             return out;
         }
-        case WindowKeyAction::typed_enter:
-            return queued(pc_key::key_code(PcKey::enter, pc_key::shift_state(false, false, false)));
+        case WindowKeyAction::typed_enter: {
+            KeyPress plain_enter;
+            plain_enter.named = PcKey::enter;
+            return queued(bios_key(plain_enter).code);
+        }
         case WindowKeyAction::to_program:
             break;
     }
@@ -200,33 +223,18 @@ KeyOutcome BrowserKeyTranslator::key_down(const BrowserKey& key) {
     // The system's shortcuts (the Windows or Command key) stay the browser's.
     if (key.meta) return KeyOutcome{};
 
-    // AltGr types characters: on some systems it comes as Ctrl and Alt together.
-    const bool alt_graph = alt_graph_held_ || (key.ctrl && key.alt);
-    const bool alt = key.alt && !alt_graph;
-    const bool ctrl = key.ctrl && !alt_graph;
-
-    // Ctrl+Break, and Ctrl+C as the window's host takes it too.
-    const bool letter_c =
-        key.key == "c" || key.key == "C" || (key.key.size() != 1 && key.code == "KeyC");
-    if (ctrl && (key.code == "Pause" || key.key == "Cancel" || letter_c)) {
-        return KeyOutcome{ctrl_break_event(), true};
-    }
-    if (const std::optional<PcKey> named = find_named(key)) {
-        return queued(pc_key::key_code(*named, pc_key::shift_state(alt, ctrl, key.shift)));
-    }
-
+    const KeyPress press = browser_key_press(key, alt_graph_held_);
+    const BiosKey bios = bios_key(press);
+    if (bios.kind == BiosKey::Kind::ctrl_break) return KeyOutcome{ctrl_break_event(), true};
+    if (press.named) return queued(bios.code);
     const utf8::Decoded character = utf8::first_character(key.key);
     if (character.length == 0 || character.length != key.key.size()) {
         return KeyOutcome{};  // "Dead", "Unidentified"
     }
-    const std::optional<KeyPosition> position = character_key_position(key.code);
-    const std::uint8_t scan = position ? pc_key::scan_of(*position) : 0;
-    if (alt || ctrl) {
-        if (!position) return queued(pc_key::none);
-        return queued(alt ? pc_key::alt_character(scan, pc_key::on_keypad(*position))
-                          : pc_key::ctrl_character(key_letter(key), scan));
+    if (bios.kind == BiosKey::Kind::typed) {
+        return character_key(character.character, bios.code.scan);
     }
-    return character_key(character.character, scan);
+    return queued(bios.code);
 }
 
 KeyOutcome BrowserKeyTranslator::character_key(char32_t character, std::uint8_t scan) {
@@ -234,8 +242,7 @@ KeyOutcome BrowserKeyTranslator::character_key(char32_t character, std::uint8_t 
     const bool control = character < 0x20 || character == 0x7F;
     const std::optional<std::uint8_t> code = control ? std::nullopt : cp852::code(character);
     if (!code) return queued(pc_key::none);  // a character that code page 852 lacks
-    if (scan == 0 && *code < 0x80) scan = pc_key::us_character_scan(static_cast<char>(*code));
-    return queued(Code{*code, scan});
+    return queued(typed_character(*code, scan));
 }
 
 void BrowserKeyTranslator::key_up(const BrowserKey& key) {

@@ -27,8 +27,8 @@ std::int64_t parse_clock(std::string_view text) {
 
 SimHost::SimHost(SimConfig config) : config_(std::move(config)) {}
 
-void SimHost::attach(const Screen& screen) {
-    HostKit::attach(screen);
+void SimHost::attach(const Screen& screen, InputSink& input) {
+    HostKit::attach(screen, input);
     // The files are made when the run starts: a run that never starts leaves none.
     if (config_.trace && !config_.trace_file.empty() && !trace_file_) {
         trace_file_ = std::make_unique<OutputFile>(config_.trace_file);

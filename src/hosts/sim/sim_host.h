@@ -39,7 +39,7 @@ class SimHost final : public HostKit {
   public:
     explicit SimHost(SimConfig config);
 
-    void attach(const Screen& screen) override;
+    void attach(const Screen& screen, InputSink& input) override;
     std::int64_t now_us() override { return clock_us_; }
     LocalTime local_time() override;
     void poll(bool idle) override;

@@ -11,10 +11,6 @@
 
 namespace pelzak::sdl {
 
-// The PNG file's bytes: 8-bit RGB, not interlaced, without the pointer; empty where libpng
-// failed.
-std::string screen_png(const Screen& screen);
-
 // $XDG_PICTURES_DIR/Pelzak, as xdg-user-dirs writes it in $XDG_CONFIG_HOME/user-dirs.dirs
 // (~/.config where unset); ~/Pictures/Pelzak where the file names no absolute folder.
 std::string screenshot_folder(GetEnv get_env);

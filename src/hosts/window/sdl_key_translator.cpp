@@ -3,7 +3,9 @@
 #include <array>
 #include <optional>
 
+#include "host_kit/bios_key.h"
 #include "host_kit/cp852.h"
+#include "host_kit/key_press.h"
 #include "host_kit/pc_keys.h"
 #include "host_kit/window_keys.h"
 
@@ -154,12 +156,25 @@ char key_letter(const SDL_Keysym& keysym) {
     return letter_of_place(keysym.scancode);
 }
 
-// Ctrl with a character key. The key beside Enter on ISO keyboards shares the backslash's scan
-// code, but has never given its Ctrl code here.
-Code ctrl_character(const SDL_Keysym& keysym, std::uint8_t scan) {
-    const char letter = key_letter(keysym);
-    if (letter == 0 && keysym.scancode == SDL_SCANCODE_NONUSHASH) return pc_key::none;
-    return pc_key::ctrl_character(letter, scan);
+// SDL's key with its modifiers as the PC's key press. Right Alt is AltGr, which types characters
+// (some systems add a Ctrl to it): neither Ctrl nor Alt. The key beside Enter on ISO keyboards
+// shares the backslash's scan code, but has never given its Ctrl code here.
+KeyPress sdl_key_press(const SDL_Keysym& keysym) {
+    const Uint16 mod = keysym.mod;
+    const SDL_Scancode s = keysym.scancode;
+    const bool altgr = (mod & (KMOD_RALT | KMOD_MODE)) != 0;
+    KeyPress press;
+    press.alt = (mod & KMOD_LALT) != 0 && !altgr;
+    press.ctrl = (mod & KMOD_CTRL) != 0 && !altgr;
+    press.shift = (mod & KMOD_SHIFT) != 0;
+    press.letter = key_letter(keysym);
+    press.breaks = s == SDL_SCANCODE_PAUSE || press.letter == 'c';
+    press.named = find_named(s, (mod & KMOD_NUM) != 0);
+    if (!press.named) press.position = character_key_position(s);
+    if (press.ctrl && !press.alt && press.letter == 0 && s == SDL_SCANCODE_NONUSHASH) {
+        press.position.reset();
+    }
+    return press;
 }
 
 }  // namespace
@@ -181,12 +196,9 @@ void SdlKeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
     held_scan_.reset();
     drop_next_text_ = false;
 
+    const KeyPress press = sdl_key_press(keysym);
     const Uint16 mod = keysym.mod;
-    // Right Alt is AltGr, which types characters; some systems add a Ctrl to it.
     const bool altgr = (mod & (KMOD_RALT | KMOD_MODE)) != 0;
-    const bool alt = (mod & KMOD_LALT) != 0 && !altgr;
-    const bool ctrl = (mod & KMOD_CTRL) != 0 && !altgr;
-    const bool shift = (mod & KMOD_SHIFT) != 0;
 
     // The window's own keys first: what the window takes, the program never sees.
     const bool enter = s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_RETURN2;
@@ -197,7 +209,7 @@ void SdlKeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
                              : s == SDL_SCANCODE_F12 ? RuleKey::f12
                              : enter                 ? RuleKey::enter
                                                      : RuleKey::other;
-    const RuleModifiers held{shift, ctrl, alt, altgr, (mod & KMOD_GUI) != 0};
+    const RuleModifiers held{press.shift, press.ctrl, press.alt, altgr, (mod & KMOD_GUI) != 0};
     const WindowKeyAction action = window_key_action(rule_key, held);
     switch (action) {
         case WindowKeyAction::toggle_mute:
@@ -215,7 +227,9 @@ void SdlKeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
             drop_next_text_ = true;
             return;
         case WindowKeyAction::typed_enter: {
-            const Code c = pc_key::key_code(PcKey::enter, pc_key::shift_state(false, false, false));
+            KeyPress plain_enter;
+            plain_enter.named = PcKey::enter;
+            const Code c = bios_key(plain_enter).code;
             deliver(out, c.code, c.scan);
             drop_next_text_ = true;
             return;
@@ -223,31 +237,24 @@ void SdlKeyTranslator::key_down(const SDL_KeyboardEvent& key, KeyOutput& out) {
         case WindowKeyAction::to_program:
             break;
     }
-    if (ctrl && (s == SDL_SCANCODE_PAUSE || key_letter(keysym) == 'c')) {
-        out.events.push_back(ctrl_break_event());
-        drop_next_text_ = true;
-        return;
-    }
 
-    if (const std::optional<PcKey> named = find_named(s, (mod & KMOD_NUM) != 0)) {
-        const Code c = pc_key::key_code(*named, pc_key::shift_state(alt, ctrl, shift));
-        if (c.exists) deliver(out, c.code, c.scan);
-        drop_next_text_ = alt || ctrl;
-        return;
+    const BiosKey bios = bios_key(press);
+    switch (bios.kind) {
+        case BiosKey::Kind::ctrl_break:
+            out.events.push_back(ctrl_break_event());
+            drop_next_text_ = true;
+            return;
+        case BiosKey::Kind::code:
+            if (bios.code.exists) deliver(out, bios.code.code, bios.code.scan);
+            // An Alt or Ctrl code: the text SDL may send after it is not typed.
+            drop_next_text_ = press.alt || press.ctrl;
+            return;
+        case BiosKey::Kind::typed:
+            // A character key: its code comes with the text SDL sends next, if any (a dead key
+            // sends none).
+            held_scan_ = bios.code.scan;
+            return;
     }
-
-    const std::optional<KeyPosition> position = character_key_position(s);
-    const std::uint8_t scan = position ? pc_key::scan_of(*position) : 0;
-    if (alt || ctrl) {
-        const Code c = !position ? pc_key::none
-                       : alt     ? pc_key::alt_character(scan, pc_key::on_keypad(*position))
-                                 : ctrl_character(keysym, scan);
-        if (c.exists) deliver(out, c.code, c.scan);
-        drop_next_text_ = true;
-        return;
-    }
-    // A character key: its code comes with the text SDL sends next, if any (a dead key sends none).
-    held_scan_ = scan;
 }
 
 void SdlKeyTranslator::text(const SDL_TextInputEvent& text, KeyOutput& out) {
@@ -257,10 +264,9 @@ void SdlKeyTranslator::text(const SDL_TextInputEvent& text, KeyOutput& out) {
         return;
     }
     for (const char c : cp852::from_utf8(text.text).bytes) {
-        std::uint8_t scan = pc_key::us_character_scan(c);
-        if (held_scan_.value_or(0) != 0) scan = *held_scan_;
+        const Code typed = typed_character(static_cast<std::uint8_t>(c), held_scan_.value_or(0));
         held_scan_.reset();
-        deliver(out, static_cast<std::uint8_t>(c), scan);
+        deliver(out, typed.code, typed.scan);
     }
     held_scan_.reset();
 }

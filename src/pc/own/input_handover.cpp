@@ -11,16 +11,16 @@ bool pointer_lane(const InputEvent& e) {
 }  // namespace
 
 std::size_t InputHandover::next_index() const {
-    if (waiting_.empty()) return 0;
+    if (taken_ == 0) return 0;
     const InputEvent& first = waiting_.front();
     const bool held = first.kind == InputEvent::Kind::buttons &&
                       (moved_unread_ || ((first.buttons ^ handed_buttons_) & changed_) != 0);
     if (!held) return 0;
     // The pointer's lane waits behind the held change; keys and the like pass it.
-    for (std::size_t i = 1; i < waiting_.size(); ++i) {
+    for (std::size_t i = 1; i < taken_; ++i) {
         if (!pointer_lane(waiting_[i])) return i;
     }
-    return waiting_.size();
+    return taken_;
 }
 
 void InputHandover::before_button_poll(std::uint8_t mask) {
@@ -46,14 +46,15 @@ void InputHandover::buttons_read(std::uint8_t mask) {
 }
 
 bool InputHandover::ready() const {
-    return next_index() < waiting_.size();
+    return next_index() < taken_;
 }
 
 bool InputHandover::next(InputEvent& event) {
     const std::size_t i = next_index();
-    if (i == waiting_.size()) return false;
+    if (i == taken_) return false;
     event = waiting_[i];
     waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+    --taken_;
     if (event.kind == InputEvent::Kind::pointer) moved_unread_ = driver_installed_;
     if (event.kind == InputEvent::Kind::buttons) {
         changed_ |= static_cast<std::uint8_t>(event.buttons ^ handed_buttons_);

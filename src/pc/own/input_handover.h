@@ -1,5 +1,6 @@
-// The platform's side of the input: the events that the host has handed over, given to the
-// program's polls in the order the player made them, so that no click is lost. A button state
+// The platform's side of the input: the events that the host enters as it finds them, handed to
+// the program's polls in the order the player made them once the program has taken its input
+// (a poll, a wait), so that no click is lost. A button state
 // stays until the program has gone once round its polls since it was handed over: until it
 // repeats a button test or a poll of another kind that it has made since then, or makes another
 // poll after it has tested the state with every button test that it made since that poll's last
@@ -21,10 +22,18 @@
 
 namespace pelzak {
 
-class InputHandover {
+class InputHandover final : public InputSink {
   public:
-    // An event from the host, after every event added before it.
-    void add(const InputEvent& event) { waiting_.push_back(event); }
+    // An event from the host as it comes, after every event entered before it; the program sees
+    // nothing of it before it takes its input.
+    void enter(const InputEvent& event) override { waiting_.push_back(event); }
+    // The program takes its input: what has entered so far is its own, for next() to give.
+    void take() { taken_ = waiting_.size(); }
+    // An event entered and taken at once.
+    void add(const InputEvent& event) {
+        enter(event);
+        take();
+    }
     // The next event that the program may take now; false when none may.
     bool next(InputEvent& event);
 
@@ -49,16 +58,18 @@ class InputHandover {
         changed_ = 0;
         moved_unread_ = false;
     }
-    // An event waits that next() would not give now.
-    bool holding() const { return !waiting_.empty() && !ready(); }
-    bool empty() const { return waiting_.empty(); }
+    // An event taken waits that next() would not give now.
+    bool holding() const { return taken_ != 0 && !ready(); }
+    // No event taken waits; one that has entered since the program took its input may.
+    bool empty() const { return taken_ == 0; }
 
   private:
     bool ready() const;
-    // Where the next event that may go now stands in waiting_; waiting_.size() when none.
+    // Where the next event that may go now stands in waiting_; taken_ when none.
     std::size_t next_index() const;
 
     std::deque<InputEvent> waiting_;
+    std::size_t taken_ = 0;            // the first events of waiting_, which the program has taken
     std::uint8_t handed_buttons_ = 0;  // the mask as the program has it
     std::uint8_t changed_ = 0;         // bits changed since the program went round its tests
     std::bitset<256> tested_;          // the masks tested against the state as it is

@@ -12,7 +12,7 @@ MachineCore the_core;
 void reset_core(Host& h) {
     the_core = MachineCore{};
     the_core.host = &h;
-    h.attach(the_core.screen);
+    h.attach(the_core.screen, the_core.input);
 }
 
 namespace {
@@ -40,9 +40,9 @@ void route(const InputEvent& e) {
 
 bool drain_input() {
     MachineCore& c = core();
+    c.host->take_input();
+    c.input.take();
     InputEvent e;
-    while (c.host->take_event(e))
-        c.input.add(e);
     bool any = false;
     while (c.input.next(e)) {
         any = true;

@@ -59,8 +59,8 @@ inline constexpr int poll_mouse_buttons(std::uint8_t mask) {
 // A program that has input waiting in the hand-over is not idle; input held back there for a
 // poll that a whole round went by without (see InputHandover) goes to it.
 void poll_host(int which, bool take_input = true);
-// Takes the input that the host gathered and hands over what the program may have now, each
-// event to the receiver registered for its kind; true when any was handed over.
+// Takes the input that has entered from the host and hands over what the program may have now,
+// each event to the receiver registered for its kind; true when any was handed over.
 bool drain_input();
 
 }  // namespace pelzak

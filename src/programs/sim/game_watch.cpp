@@ -40,9 +40,9 @@ void GameWatch::wait_until(std::int64_t deadline_us) {
     inner_.wait_until(deadline_us);
 }
 
-bool GameWatch::take_event(InputEvent& event) {
+void GameWatch::take_input() {
     look();
-    return inner_.take_event(event);
+    inner_.take_input();
 }
 
 int GameWatch::file_replaced(const std::string& path) {

@@ -20,7 +20,7 @@ class GameWatch final : public HostWrapper {
 
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
-    bool take_event(InputEvent& event) override;
+    void take_input() override;
     int file_replaced(const std::string& path) override;
     bool tracing() const override { return true; }
     void trace(std::string_view line) override;

@@ -19,6 +19,8 @@
 #include "programs/sim/summary_run.h"
 #include "runs/replay_host.h"
 #include "runs/replay_io.h"
+#include "runs/replay_link.h"
+#include "runs/replay_link_run.h"
 #include "runs/replay_run.h"
 #include "runs/run.h"
 #include "runs/run_token.h"
@@ -31,10 +33,14 @@ constexpr int exit_bad_input = 125;
 constexpr const char* usage =
     "usage: pelzak-sim [--script FILE | --replay FILE [--summary [--json]] [--settings-out FILE]]\n"
     "                  [--record FILE] [--token TOKEN] [--screen FILE.png] [--audio FILE.wav]\n"
-    "                  [--trace FILE] [--trace-limit BYTES] [--clock HH:MM:SS.cc] [--no-mouse]\n";
+    "                  [--trace FILE] [--trace-limit BYTES] [--clock HH:MM:SS.cc] [--no-mouse]\n"
+    "       pelzak-sim --replay-link LINK [any option that goes with --replay FILE]\n"
+    "       pelzak-sim --replay FILE --link   (prints the replay's link fragment, #r=...)\n";
 
 struct Arguments {
     std::string script, replay, record, screen, audio, trace, clock, token, settings_out;
+    std::string replay_link;  // a link's text (https://…#r=…, #r=… or r=…)
+    bool link = false;        // print the replay's link instead of running it
     std::uint64_t trace_limit = pelzak::sim::default_trace_limit;
     bool mouse = true;
     bool summary = false;
@@ -65,6 +71,7 @@ constexpr TextOption text_options[] = {
     {"--clock", &Arguments::clock},
     {"--token", &Arguments::token},
     {"--settings-out", &Arguments::settings_out},
+    {"--replay-link", &Arguments::replay_link},
 };
 
 struct FlagOption {
@@ -76,6 +83,7 @@ constexpr FlagOption flag_options[] = {
     {"--no-mouse", &Arguments::mouse, false},
     {"--summary", &Arguments::summary, true},
     {"--json", &Arguments::json, true},
+    {"--link", &Arguments::link, true},
 };
 
 // The combinations that make no sense, each with what to say.
@@ -86,8 +94,19 @@ const char* conflict(const Arguments& a) {
     if (a.given("--token") && a.given("--clock")) {
         return "--token and --clock both give the time of day; choose one";
     }
-    if (!a.settings_out.empty() && a.replay.empty()) return "--settings-out goes with --replay";
-    if (a.summary && a.replay.empty()) return "--summary goes with --replay";
+    if (!a.replay_link.empty() && !(a.script.empty() && a.replay.empty())) {
+        return "--replay-link gives the input as --script and --replay do; choose one";
+    }
+    const bool replaying = !a.replay.empty() || !a.replay_link.empty();
+    if (!a.settings_out.empty() && !replaying) {
+        return "--settings-out goes with --replay or --replay-link";
+    }
+    if (a.summary && !replaying) return "--summary goes with --replay or --replay-link";
+    if (a.link && a.replay.empty()) return "--link goes with --replay";
+    if (a.link && (a.summary || !(a.record.empty() && a.screen.empty() && a.audio.empty() &&
+                                  a.trace.empty() && a.settings_out.empty()))) {
+        return "--link prints the replay's link; it goes with no other output";
+    }
     if (a.json && !a.summary) return "--json goes with --summary";
     if (a.summary && !(a.record.empty() && a.screen.empty() && a.audio.empty() && a.trace.empty() &&
                        a.settings_out.empty())) {
@@ -154,9 +173,38 @@ bool write_settings_out(const std::string& path, const std::optional<std::string
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+// The replay that --replay or --replay-link names, or a line saying why there is none.
+std::variant<pelzak::Replay, std::string> read_given_replay(const Arguments& args) {
+    if (!args.replay_link.empty()) return pelzak::read_replay_link(args.replay_link);
+    return pelzak::read_replay_file(args.replay);
+}
+
+// The replay file's own bytes as a link's fragment, once they are known to be a replay.
+int print_link(const Arguments& args) {
+    using namespace pelzak;
+    const auto checked = read_replay_file(args.replay);
+    if (const auto* message = std::get_if<std::string>(&checked)) {
+        std::cerr << "pelzak-sim: " << *message << "\n";
+        return exit_bad_input;
+    }
+    const std::optional<std::string> bytes = read_small_file(args.replay, max_link_replay_bytes);
+    if (!bytes) {
+        std::cerr << "pelzak-sim: replay " << args.replay << " is larger than a link carries ("
+                  << max_link_replay_bytes << " bytes)\n";
+        return exit_bad_input;
+    }
+    const std::string link = encode_replay_link(*bytes);
+    if (link.empty()) {
+        std::cerr << "pelzak-sim: not enough memory to compress the replay\n";
+        return exit_bad_input;
+    }
+    std::cout << link << "\n" << std::flush;
+    return 0;
+}
+
 int print_summary(const Arguments& args) {
     using namespace pelzak;
-    auto loaded = read_replay_file(args.replay);
+    auto loaded = read_given_replay(args);
     if (auto* message = std::get_if<std::string>(&loaded)) {
         std::cerr << "pelzak-sim: " << *message << "\n";
         return exit_bad_input;
@@ -179,6 +227,7 @@ int main(int argc, char** argv) {
     Arguments args;
     if (!parse_arguments(argc, argv, args)) return exit_bad_input;
     if (args.summary) return print_summary(args);
+    if (args.link) return print_link(args);
 
     sim::SimConfig config;
     if (args.given("--token")) {
@@ -220,7 +269,10 @@ int main(int argc, char** argv) {
     ReplayFiles files;
     files.record = args.record;
     files.replay = args.replay;
-    const ReplayOutcome outcome = run_with_replays(host, program_main, files);
+    const ReplayOutcome outcome =
+        args.replay_link.empty()
+            ? run_with_replays(host, program_main, files)
+            : run_with_replay_link(host, program_main, args.replay_link, files);
     int status = outcome.status;
     if (!outcome.message.empty()) std::cerr << "pelzak-sim: " << outcome.message << "\n";
     if (!outcome.ran) return status;  // the replay could not be used: no files are written

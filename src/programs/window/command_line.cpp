@@ -6,6 +6,7 @@
 
 #include "programs/window/both_languages.h"
 #include "programs/window/whole_number.h"
+#include "runs/replay_link.h"
 
 #ifndef PELZAK_VERSION
 #define PELZAK_VERSION "unknown"
@@ -249,7 +250,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args, Langu
     }
     // The settings file a replay's run left: only where a replay runs.
     auto done = [&]() {
-        if (!c.settings_out.empty() && c.replay.empty())
+        if (!c.settings_out.empty() && c.replay.empty() && c.replay_link.empty())
             return fail(
                 say({"--settings-out goes with a replay", "--settings-out tylko z powtórką"}));
         return parsed;
@@ -263,7 +264,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args, Langu
                     say({"' beside --replay", "' obok --replay"}));
     if (operands[0].empty())
         return fail(say({"the replay file's name is empty", "nazwa pliku powtórki jest pusta"}));
-    c.replay = operands[0];
+    // A link that carries a replay (an address ending in #r=…) is played as a file is.
+    if (is_replay_link(operands[0]))
+        c.replay_link = operands[0];
+    else
+        c.replay = operands[0];
     return done();
 }
 
@@ -272,10 +277,14 @@ std::string help_text(Language language, const std::string& game_folder,
     auto say = [language](Words words) { return in(language, words); };
     std::string text = say({"Usage: pelzak [OPTION]... [FILE]\n"
                             "Pelzak, the snake game, in a window.\n"
-                            "With FILE, a replay (.pzr), plays it back as --replay FILE does.\n",
+                            "With FILE, a replay (.pzr), plays it back as --replay FILE does.\n"
+                            "FILE may be a shared replay's link too (https://…#r=…): it plays\n"
+                            "the replay that the link carries in the same way.\n",
                             "Użycie: pelzak [OPCJA]... [PLIK]\n"
                             "Pelzak, gra w węża, w oknie.\n"
-                            "Z plikiem powtórki PLIK (.pzr) odtwarza go jak --replay PLIK.\n"}) +
+                            "Z plikiem powtórki PLIK (.pzr) odtwarza go jak --replay PLIK.\n"
+                            "PLIK może też być odnośnikiem do powtórki (https://…#r=…): gra\n"
+                            "odtwarza tak samo powtórkę, którą niesie odnośnik.\n"}) +
                        "\n";
     for (const Option& o : options) {
         std::string left = "  ";

@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<bool> pause_when_away;
     std::string record;
     std::string replay;
+    std::string replay_link;   // a lone operand that is a link carrying a replay
     std::string settings_out;  // with a replay: the settings file as its run left it
 };
 

@@ -133,9 +133,12 @@ PlayerMessage lock_message(Language language, const std::string& game_folder,
 
 std::optional<PlayerMessage> replay_message(Language language, int status,
                                             const std::string& replay_file,
-                                            const std::string& detail) {
+                                            const std::string& detail, bool from_link) {
     std::string text;
-    if (status == exit_replay_unreadable) {
+    if (status == exit_replay_unreadable && from_link) {
+        text = in(language, {"This link does not hold a replay that the game can play:\n",
+                             "Ten odnośnik nie zawiera powtórki, którą gra umie odtworzyć:\n"});
+    } else if (status == exit_replay_unreadable) {
         text = in(language, {"This file is not a replay that the game can play:\n",
                              "Ten plik nie jest powtórką, którą gra umie odtworzyć:\n"});
     } else if (status == exit_replay_departs) {

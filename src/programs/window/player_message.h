@@ -34,9 +34,10 @@ PlayerMessage lock_message(Language language, const std::string& game_folder,
 
 // The message for a replay that cannot be played: unreadable (status 125) or departed (121);
 // nothing for any other status. A player who opened the file from the desktop sees no terminal.
+// from_link: the replay came in a share link, which replay_file shows the start of.
 std::optional<PlayerMessage> replay_message(Language language, int status,
                                             const std::string& replay_file,
-                                            const std::string& detail);
+                                            const std::string& detail, bool from_link = false);
 
 // One line of the program's own on standard error ("pelzak: " and a line end added).
 std::string window_config_not_kept(Language language, const std::string& error);

@@ -26,6 +26,7 @@
 #include "programs/window/window_config.h"
 #include "runs/replay_host.h"
 #include "runs/replay_io.h"
+#include "runs/replay_link_run.h"
 #include "runs/replay_run.h"
 #include "settings/settings_file.h"
 #include "shell/program.h"
@@ -83,6 +84,14 @@ void settle_signals() {
     pthread_sigmask(SIG_BLOCK, &raise, nullptr);
 }
 
+// The replay as a message names it: the file, or a link by its first characters.
+std::string replay_named(const CommandLine& c, const pelzak::ReplayFiles& files) {
+    constexpr std::size_t shown_chars = 60;
+    if (c.replay_link.size() <= shown_chars)
+        return c.replay_link.empty() ? files.replay : c.replay_link;
+    return c.replay_link.substr(0, shown_chars) + "…";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +121,8 @@ int main(int argc, char** argv) {
     files.replay = from_start_folder(c.replay);
     files.keep_folder = "replays";
     files.best_result = pelzak::best_result_lines;
-    if (!files.replay.empty()) {
+    const bool watching = !files.replay.empty() || !c.replay_link.empty();
+    if (watching) {
         // A replay is watched, not played: the player's own files stay as they are.
         files.keep_folder.clear();
         files.player_may_stop = true;
@@ -147,11 +157,12 @@ int main(int argc, char** argv) {
 
     const WindowConfig config = read_window_config(config_file);
     HostOptions options = host_options(c, config);
-    if (files.replay.empty()) options.after_first_frame = take_lock;
+    if (!watching) options.after_first_frame = take_lock;
     // A replay's player: its length for the strip (a replay that cannot be read is refused by
     // the run, as ever), and each seek plays the replay again from its start.
-    if (!files.replay.empty()) {
-        const auto loaded = pelzak::read_replay_file(files.replay);
+    if (watching) {
+        const auto loaded = c.replay_link.empty() ? pelzak::read_replay_file(files.replay)
+                                                  : pelzak::read_replay_link(c.replay_link);
         const auto* replay = std::get_if<pelzak::Replay>(&loaded);
         options.playback_length_us = replay != nullptr ? pelzak::replay_length_us(*replay) : 0;
     }
@@ -166,7 +177,10 @@ int main(int argc, char** argv) {
     pelzak::ReplayOutcome outcome;
     do {
         host.begin_run();
-        outcome = pelzak::run_with_replays(host, pelzak::program_main, files);
+        outcome =
+            c.replay_link.empty()
+                ? pelzak::run_with_replays(host, pelzak::program_main, files)
+                : pelzak::run_with_replay_link(host, pelzak::program_main, c.replay_link, files);
     } while (host.restarting());
     if (!c.settings_out.empty() && outcome.ran) {
         const std::string out = from_start_folder(c.settings_out);
@@ -209,8 +223,9 @@ int main(int argc, char** argv) {
     if (const auto message =
             message_for_end(language, outcome.status, host.text(), host.display_problem(), folder))
         tell_player(*message, show_box);
-    else if (!files.replay.empty())
-        if (const auto m = replay_message(language, outcome.status, files.replay, outcome.message))
+    else if (watching)
+        if (const auto m = replay_message(language, outcome.status, replay_named(c, files),
+                                          outcome.message, !c.replay_link.empty()))
             tell_player(*m, show_box && display_named());
     return outcome.status;
 }
