@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -149,6 +150,13 @@ bool best_result_changed(BestResultReader reader, const std::optional<std::strin
     return of(before) != of(after);
 }
 
+std::int64_t replay_length_us(const Replay& replay) {
+    std::int64_t length = 0;
+    for (const ReplayEvent& e : replay.events)
+        length = std::max(length, e.time_us);
+    return length;
+}
+
 bool replay_needs_driver(const Replay& replay) {
     return !replay.events.empty() || !replay.times.empty();
 }
@@ -179,7 +187,9 @@ ReplayOutcome play_replay(Host& host, ProgramEntry entry, const Replay& replay,
     Host* outer = &guard;
     if (!record.empty()) outer = &recording.emplace(guard, recorded);
     ReplayOutcome outcome;
+    if (files.on_playing) files.on_playing(&replaying);
     const int status = run_program(*outer, entry);
+    if (files.on_playing) files.on_playing(nullptr);
     outcome.handover = replaying.handover();
     outcome.status = guard.ran_on() ? exit_replay_departs : replaying.finish(status);
     outcome.used_up = replaying.used_up();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "runs/run.h"
 
 namespace pelzak {
+
+class ReplayingHost;
 
 // The best result's text in a settings file's bytes, as the program's settings read it.
 using BestResultReader = std::string (*)(std::string_view settings_bytes);
@@ -27,6 +30,9 @@ struct ReplayFiles {
     std::string replay;  // run on this replay's input instead of the host's; empty: none
     // With replay: the host's close or Esc ends the playback (a player watching it).
     bool player_may_stop = false;
+    // With replay: told of the host that feeds the replay once the run starts, and nullptr once
+    // it has ended, for a player that follows the run's hand-over points.
+    std::function<void(const ReplayingHost*)> on_playing;
 };
 
 struct ReplayOutcome {
@@ -53,6 +59,9 @@ ReplayOutcome run_with_replays(Host& host, ProgramEntry entry, const ReplayFiles
 // The same for a replay already read (files.replay is not read again).
 ReplayOutcome play_replay(Host& host, ProgramEntry entry, const Replay& replay,
                           const ReplayFiles& files);
+
+// A replay's length on its clock: the time of its last input (0: it has none).
+std::int64_t replay_length_us(const Replay& replay);
 
 // Whether the replay's run got past the program's first drawing: a run without the graphics
 // driver file ends there, before it takes any input or reads the time of day.

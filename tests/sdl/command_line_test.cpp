@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--replay="},
                     "",
                     "the replay file's name is empty; try 'pelzak --help'"},
+        OperandCase{
+            "settings_out_with_a_file", {"--settings-out", "out.ini", "a.pzr"}, "a.pzr", ""},
+        OperandCase{"settings_out_without_a_replay",
+                    {"--settings-out", "out.ini"},
+                    "",
+                    "--settings-out goes with a replay; try 'pelzak --help'"},
         OperandCase{"option_error_first",
                     {"a.pzr", "--scale", "9"},
                     "",

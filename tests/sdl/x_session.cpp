@@ -232,9 +232,13 @@ bool GameProcess::read_lines(int timeout_ms) {
         for (std::size_t end = 0; (end = state_text_.find('\n')) != std::string::npos;) {
             unsigned long long count = 0;
             long long at_us = 0;
-            if (std::sscanf(state_text_.c_str(), "ready %llu %lld", &count, &at_us) == 2) {
+            unsigned long long held = 0;
+            const int fields = std::sscanf(state_text_.c_str(), "ready %llu %lld held %llu", &count,
+                                           &at_us, &held);
+            if (fields >= 2) {
                 ready_count_ = count;
                 last_ready_us_ = at_us;
+                held_at_ = fields == 3 ? std::optional<std::uint64_t>(held) : std::nullopt;
                 whole = true;
             }
             state_text_.erase(0, end + 1);

@@ -102,6 +102,9 @@ class GameProcess {
     bool ready_after(SteadyTime since, int timeout_ms);
     // How many ready lines have come so far.
     std::uint64_t ready_count() const { return ready_count_; }
+    // A replay's player: the hand-over point the newest ready line says it holds the run at;
+    // none when that line holds none.
+    std::optional<std::uint64_t> held_at() const { return held_at_; }
 
   private:
     // Reads what the pipe holds, waiting up to timeout_ms for the first byte; whether a whole
@@ -114,6 +117,7 @@ class GameProcess {
     std::string state_text_;
     std::uint64_t ready_count_ = 0;
     std::int64_t last_ready_us_ = -1;  // the newest line's steady clock
+    std::optional<std::uint64_t> held_at_;
     std::string folder_;
     bool ended_ = false;
 };

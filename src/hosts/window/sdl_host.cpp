@@ -82,7 +82,9 @@ SdlHost::SdlHost(const HostOptions& options)
       audio_(clock_, options.audio),
       host_keys_(audio_, {options.audio.volume_percent, options.audio.muted}, player_language()),
       placement_(options.window),
-      language_(player_language()) {}
+      language_(player_language()) {
+    if (options.playback_length_us) player_.emplace(*options.playback_length_us, clock_.now_us());
+}
 
 SdlHost::~SdlHost() = default;
 
@@ -204,6 +206,8 @@ void SdlHost::handle(const SDL_Event& event) {
     waiting_reported_ = false;  // the program is told of this before it settles again
     switch (event.type) {
         case SDL_KEYDOWN:
+            if (player_key_down(event.key)) break;
+            [[fallthrough]];
         case SDL_TEXTINPUT: {
             // The translator keeps the window's own keys (F11, Alt+Enter) from the program.
             KeyOutput out;
@@ -226,6 +230,9 @@ void SdlHost::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+                player_click(event.button.x, event.button.y))
+                break;
             move_pointer(event.button.x, event.button.y);
             set_button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
             audio_.input_came();
@@ -298,7 +305,7 @@ ArrowShown SdlHost::arrow_wanted() const {
 
 bool SdlHost::screen_changed() const {
     return window_dirty_ || !shown_anything_ || screen_->generation != shown_generation_ ||
-           arrow_wanted() != shown_arrow_ || pads_.frame_stale();
+           arrow_wanted() != shown_arrow_ || pads_.frame_stale() || player_strip_stale();
 }
 
 void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
@@ -306,9 +313,9 @@ void SdlHost::present_if_due(std::int64_t now, std::int64_t deadline_us) {
     if (now - last_present_us_ < frame_spacing_us_) return;  // about one frame a refresh
     if (now + present_cost_us_ > deadline_us) return;        // the wait keeps its length
     const PointerView pointer = input_.pointer_view(*screen_);
-    const bool whole = window_dirty_ || !shown_anything_ || pads_.frame_stale();
-    shown_arrow_ =
-        video_->present(pads_.frame(*screen_), pointer, arrow_wanted().system_pointer, whole);
+    const bool whole =
+        window_dirty_ || !shown_anything_ || pads_.frame_stale() || player_strip_stale();
+    shown_arrow_ = video_->present(frame_to_show(), pointer, arrow_wanted().system_pointer, whole);
     const std::int64_t done = clock_.now_us();
     present_cost_us_ = done - now;
     last_present_us_ = now;
@@ -331,6 +338,10 @@ std::int64_t SdlHost::present_due(std::int64_t now, std::int64_t deadline_us) co
 }
 
 void SdlHost::poll(bool idle) {
+    if (player_) {
+        play_poll();
+        return;
+    }
     const std::int64_t now = clock_.now_us();
     bool found = false;
     if (now - last_pump_us_ >= pump_interval_us) {
@@ -382,18 +393,27 @@ void SdlHost::block_until(std::int64_t time_us) {
 
 void SdlHost::wait_until(std::int64_t deadline_us) {
     waiting_reported_ = false;
+    if (player_)
+        play_wait(deadline_us);
+    else
+        wait_real_until(deadline_us);
+}
+
+void SdlHost::wait_real_until(std::int64_t deadline_us) {
+    player_acted_ = false;
     for (;;) {
         pump();
         stay_while_away();
         std::int64_t now = clock_.now_us();
         last_pump_us_ = now;
-        // Closing the window ends the program at once, whatever it waited for.
-        if (input_.close_waiting()) return;
+        // Closing the window ends the program at once, whatever it waited for; the player's
+        // keys change what the wait is.
+        if (input_.close_waiting() || player_acted_ || stop_asked_) return;
         present_if_due(now, deadline_us);
         now = clock_.now_us();
         if (now >= deadline_us) return;
-        const std::int64_t wake =
-            std::min({deadline_us, present_due(now, deadline_us), pads_.next_repeat_us()});
+        const std::int64_t wake = std::min({deadline_us, present_due(now, deadline_us),
+                                            pads_.next_repeat_us(), player_wake_us(now)});
         if (deadline_us - now <= final_sleep_us) {
             clock_.sleep_until(wake);  // the last stretch in one exact sleep
             continue;
@@ -401,6 +421,142 @@ void SdlHost::wait_until(std::int64_t deadline_us) {
         // Before it, a wait that input ends early, in whole milliseconds as SDL counts them.
         block_until(std::min(wake, deadline_us - final_sleep_us));
     }
+}
+
+std::int64_t SdlHost::now_us() {
+    return player_ ? player_->clock().now_us(clock_.now_us()) : clock_.now_us();
+}
+
+void SdlHost::speaker(bool on, std::uint16_t divisor) {
+    speaker_on_ = on;
+    speaker_divisor_ = divisor;
+    send_speaker();
+}
+
+void SdlHost::send_speaker() {
+    const bool heard = !player_ || player_->clock().audible();
+    audio_.speaker(speaker_on_ && heard, speaker_divisor_);
+}
+
+void SdlHost::begin_run() {
+    if (!player_) return;
+    player_->clock().begin_run(clock_.now_us());
+    window_dirty_ = true;  // a new run's screen, whatever its generation
+    speaker_on_ = false;
+    send_speaker();
+}
+
+void SdlHost::follow_run() {
+    if (handover_) player_->clock().reached(handover_());
+}
+
+void SdlHost::play_poll() {
+    const std::int64_t now = clock_.now_us();
+    if (now - last_pump_us_ >= pump_interval_us) {
+        pump();
+        last_pump_us_ = now;
+    }
+    stay_while_away();
+    follow_run();
+    // A stop or a close goes to the program's next call, where the replay's host ends the run.
+    while (!stop_asked_ && !input_.close_waiting()) {
+        const PlaybackClock::Turn turn = player_->clock().at_poll().turn;
+        if (turn == PlaybackClock::Turn::leave) throw HostStop{0};
+        if (turn == PlaybackClock::Turn::go) break;
+        hold_still();
+    }
+    present_if_due(clock_.now_us(), INT64_MAX);
+}
+
+void SdlHost::play_wait(std::int64_t deadline_us) {
+    for (;;) {
+        follow_run();
+        if (stop_asked_ || input_.close_waiting()) return;
+        const PlaybackClock::Step step = player_->clock().at_wait(deadline_us, clock_.now_us());
+        switch (step.turn) {
+            case PlaybackClock::Turn::leave:
+                throw HostStop{0};
+            case PlaybackClock::Turn::hold:
+                hold_still();
+                break;
+            case PlaybackClock::Turn::rest:
+                wait_real_until(step.rest_until_us);
+                break;
+            case PlaybackClock::Turn::go: {
+                // At full speed the window still takes the player's keys and shows frames.
+                const std::int64_t now = clock_.now_us();
+                if (now - last_pump_us_ >= pump_interval_us) {
+                    pump();
+                    last_pump_us_ = now;
+                    stay_while_away();
+                }
+                present_if_due(clock_.now_us(), INT64_MAX);
+                return;
+            }
+        }
+    }
+}
+
+void SdlHost::hold_still() {
+    player_acted_ = false;
+    held_reported_ = false;
+    send_speaker();
+    while (!player_acted_ && !stop_asked_ && !input_.close_waiting()) {
+        pump();
+        stay_while_away();
+        last_pump_us_ = clock_.now_us();
+        present_if_due(clock_.now_us(), INT64_MAX);
+        if (!held_reported_ && video_ && screen_ != nullptr && !screen_changed()) {
+            state_.player_holds(player_->clock().handover());
+            held_reported_ = true;
+        }
+        block_until(std::min({present_due(clock_.now_us(), INT64_MAX), pads_.next_repeat_us(),
+                              host_keys_.sign_end_us()}));
+    }
+    send_speaker();
+}
+
+bool SdlHost::player_key_down(const SDL_KeyboardEvent& key) {
+    if (!player_) return false;
+    if (key.keysym.sym == SDLK_ESCAPE) stop_asked_ = true;  // the replay's host ends the run
+    if ((key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return false;
+    const PlayerKey action = player_key(key.keysym.sym);
+    if (action == PlayerKey::none) return false;
+    player_->act(action, clock_.now_us());
+    player_acts();
+    return true;
+}
+
+bool SdlHost::player_click(int window_x, int window_y) {
+    if (!player_ || !video_ || !player_->view(clock_.now_us()).shown) return false;
+    int x = 0;
+    int y = 0;
+    if (!video_->surface_point(window_x, window_y, x, y)) return false;
+    const std::optional<double> share = player_bar_share(x, y);
+    if (!share) return false;
+    player_->seek_share(*share, clock_.now_us());
+    player_acts();
+    return true;
+}
+
+void SdlHost::player_acts() {
+    player_acted_ = true;
+    waiting_reported_ = false;
+    send_speaker();
+}
+
+const Screen& SdlHost::frame_to_show() {
+    const Screen& frame = pads_.frame(*screen_);
+    if (!player_) return frame;
+    return player_overlay_.frame(frame, player_->view(clock_.now_us()));
+}
+
+bool SdlHost::player_strip_stale() const {
+    return player_ && player_overlay_.stale(player_->view(clock_.now_us()));
+}
+
+std::int64_t SdlHost::player_wake_us(std::int64_t now) const {
+    return player_ ? player_->next_change_us(now) : INT64_MAX;
 }
 
 }  // namespace pelzak::sdl

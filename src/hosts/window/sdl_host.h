@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host_kit/host_kit.h"
@@ -14,6 +15,8 @@
 #include "host_kit/player_language.h"
 #include "hosts/window/display_problem.h"
 #include "hosts/window/host_keys.h"
+#include "hosts/window/player_overlay.h"
+#include "hosts/window/replay_player.h"
 #include "hosts/window/sdl_audio.h"
 #include "hosts/window/sdl_gamepad.h"
 #include "hosts/window/sdl_key_translator.h"
@@ -55,6 +58,9 @@ struct HostOptions {
     // text or a failed window, whichever comes first.
     std::function<void()> after_first_frame;
     FrameWatch* frame_watch = nullptr;
+    // A replay's playback, whose input ends at this time of its clock: the player's keys drive
+    // the program's clock (replay_player.h) and the strip shows it. None: a game.
+    std::optional<std::int64_t> playback_length_us;
 };
 
 class SdlHost final : public HostKit {
@@ -62,12 +68,12 @@ class SdlHost final : public HostKit {
     explicit SdlHost(const HostOptions& options = {});
     ~SdlHost() override;
 
-    std::int64_t now_us() override { return clock_.now_us(); }
+    std::int64_t now_us() override;
     void poll(bool idle) override;
     void wait_until(std::int64_t deadline_us) override;
     bool open_display() override;
     void close_display() override;
-    void speaker(bool on, std::uint16_t divisor) override { audio_.speaker(on, divisor); }
+    void speaker(bool on, std::uint16_t divisor) override;
     void text_out(std::string_view bytes) override;
 
     // Where the window was, as the run left it (the start's placement where none opened).
@@ -79,6 +85,15 @@ class SdlHost final : public HostKit {
     bool close_requested() const { return close_requested_; }
     // The loudness and the mute as the sound keys left them, for the next start.
     SoundSetting sound_setting() const { return host_keys_.sound(); }
+
+    // A playback's run begins (again): its clock at 0, at full speed up to a time sought.
+    void begin_run();
+    // The playback's run was ended (status 0) to be played again for a seek.
+    bool restarting() const { return player_ && player_->clock().restarting(); }
+    // Where the playback's run is: the hand-over point it has reached (empty: none to follow).
+    void follow_handovers(std::function<std::uint64_t()> handover) {
+        handover_ = std::move(handover);
+    }
 
   private:
     // Starts the threads that watch the signals and open the sound device: once the first frame
@@ -107,6 +122,28 @@ class SdlHost final : public HostKit {
     // Tells a test that watches that the window shows the program's screen and the program
     // waits for input: once each time it settles after a frame or an event.
     void report_waiting();
+    // Waits until the real clock reaches deadline_us, taking events and showing frames; a
+    // playback's wait ends early when the player acts.
+    void wait_real_until(std::int64_t deadline_us);
+
+    // The replay player's side of a poll and a wait.
+    void play_poll();
+    void play_wait(std::int64_t deadline_us);
+    // Where the run is, for the player's step.
+    void follow_run();
+    // While the player holds the clock still: the picture shown, the keys taken, until the
+    // player acts or the playback is stopped.
+    void hold_still();
+    // The player's keys and clicks; whether the event was the player's.
+    bool player_key_down(const SDL_KeyboardEvent& key);
+    bool player_click(int window_x, int window_y);
+    void player_acts();
+    // The speaker as the program left it, heard only where the player's clock lets it.
+    void send_speaker();
+    // The frame to show: the game's screen, the letter chooser and the player's strip over it.
+    const Screen& frame_to_show();
+    bool player_strip_stale() const;
+    std::int64_t player_wake_us(std::int64_t now) const;
 
     SdlLibrary library_;
     HostOptions options_;
@@ -145,6 +182,16 @@ class SdlHost final : public HostKit {
 
     StateChannel state_;
     bool waiting_reported_ = false;  // since the last frame, event or input
+
+    // A replay's playback only.
+    std::optional<ReplayPlayer> player_;
+    PlayerOverlay player_overlay_;
+    std::function<std::uint64_t()> handover_;
+    bool player_acted_ = false;  // since a rest or a hold began: it ends early
+    bool stop_asked_ = false;    // Esc: the playback ends at the program's next call
+    bool held_reported_ = false;
+    bool speaker_on_ = false;
+    std::uint16_t speaker_divisor_ = 0;
 };
 
 }  // namespace pelzak::sdl

@@ -38,12 +38,24 @@ StateChannel::~StateChannel() {
 }
 
 void StateChannel::waiting_for_input() {
+    write_line("");
+}
+
+void StateChannel::player_holds(std::uint64_t handover) {
+    if (fd_ < 0) return;
+    char tail[32];
+    std::snprintf(tail, sizeof tail, " held %llu", static_cast<unsigned long long>(handover));
+    write_line(tail);
+}
+
+void StateChannel::write_line(const char* tail) {
     if (fd_ < 0) return;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    char line[64];
+    char line[96];
     const int length = std::snprintf(
-        line, sizeof line, "ready %llu %lld\n", static_cast<unsigned long long>(++count_),
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+        line, sizeof line, "ready %llu %lld%s\n", static_cast<unsigned long long>(++count_),
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
+        tail);
     // A line up to PIPE_BUF bytes goes into a pipe whole or not at all.
     if (write(fd_, line, static_cast<std::size_t>(length)) < 0 && errno != EAGAIN &&
         errno != EINTR) {

@@ -21,8 +21,12 @@ class StateChannel {
     bool open() const { return fd_ >= 0; }
     // The window shows what the program drew, and the program waits for input.
     void waiting_for_input();
+    // A replay's player holds the run still at hand-over point handover, and the window shows
+    // it: the same line with " held HANDOVER" at its end.
+    void player_holds(std::uint64_t handover);
 
   private:
+    void write_line(const char* tail);
     int fd_ = -1;
     std::uint64_t count_ = 0;
 };

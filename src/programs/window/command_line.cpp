@@ -147,6 +147,15 @@ const std::array options{
                return std::string();
            }},
     Option{0,
+           "settings-out",
+           "FILE",
+           {"with a replay, write the settings file as its run left it to FILE",
+            "przy powtórce zapisz plik ustawień, jaki zostawiła gra, do pliku FILE"},
+           [](CommandLine& c, const std::string& v, Language) {
+               c.settings_out = v;
+               return std::string();
+           }},
+    Option{0,
            "replay",
            "FILE",
            {"play the replay in FILE back, on a copy of the settings",
@@ -280,7 +289,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args, Langu
             operands.push_back(arg);
         }
     }
-    if (operands.empty()) return parsed;
+    // The settings file a replay's run left: only where a replay runs.
+    auto done = [&]() {
+        if (!c.settings_out.empty() && c.replay.empty() && c.replay_link.empty())
+            return fail(
+                say({"--settings-out goes with a replay", "--settings-out tylko z powtórką"}));
+        return parsed;
+    };
+    if (operands.empty()) return done();
     if (operands.size() > 1)
         return fail(say({"unexpected argument '", "zbędny argument '"}) + operands[1] +
                     say({"' (one replay at a time)", "' (jedna powtórka naraz)"}));
@@ -294,7 +310,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args, Langu
         c.replay_link = operands[0];
     else
         c.replay = operands[0];
-    return parsed;
+    return done();
 }
 
 std::string help_text(Language language, const std::string& game_folder,
@@ -335,6 +351,16 @@ std::string help_text(Language language, const std::string& game_folder,
              "  F12                   save the picture (a PNG in Pictures/Pelzak)\n"
              "  Ctrl+Break, Ctrl+C    stop the program at once\n"
              "\n"
+             "Replay player (while a replay plays; the strip at the picture's foot shows it):\n"
+             "  Space, P              pause and go on\n"
+             "  1, 2, 4, 8, 0         play at 1x, 2x, 4x, 8x, as fast as the machine goes\n"
+             "  .                     paused: one hand-over step (playing: pause)\n"
+             "  Left, Right           seek back, forward by 10 s\n"
+             "  Down, Up              seek back, forward by 1 min\n"
+             "  Home, End             seek to the start, the end\n"
+             "  a click on the bar    seek there (a seek stops at its point, paused)\n"
+             "  Esc                   stop the replay\n"
+             "\n"
              "Game pad:\n"
              "  D-pad, left stick     the cursor keys (held, they repeat as keys do)\n"
              "  A, Start              Enter\n"
@@ -352,6 +378,16 @@ std::string help_text(Language language, const std::string& game_folder,
              "  F9, F10               dźwięk ciszej, głośniej\n"
              "  F12                   zapisz obraz (PNG w Obrazy/Pelzak)\n"
              "  Ctrl+Break, Ctrl+C    zatrzymaj program od razu\n"
+             "\n"
+             "Odtwarzacz powtórek (podczas powtórki; pokazuje go pasek u dołu obrazu):\n"
+             "  Spacja, P             pauza i dalej\n"
+             "  1, 2, 4, 8, 0         odtwarzaj 1x, 2x, 4x, 8x, najszybciej, jak się da\n"
+             "  .                     w pauzie: jeden krok przekazania (w biegu: pauza)\n"
+             "  w lewo, w prawo       przewiń o 10 s wstecz, naprzód\n"
+             "  w dół, w górę         przewiń o 1 min wstecz, naprzód\n"
+             "  Home, End             przewiń na początek, na koniec\n"
+             "  kliknięcie na pasku   przewiń tam (przewijanie staje w tym miejscu, w pauzie)\n"
+             "  Esc                   zatrzymaj powtórkę\n"
              "\n"
              "Pad:\n"
              "  krzyżak, lewa gałka   klawisze strzałek (przytrzymane powtarzają się jak "

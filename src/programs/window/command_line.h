@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<std::string> hall;  // --hall URL; "": --no-hall; unset: as remembered
     std::string submit;               // --submit FILE: send this replay to the hall and end
     std::optional<std::string> name;  // --name NAME for --submit; unset: the best score's
+    std::string settings_out;         // with a replay: the settings file as its run left it
 };
 
 inline constexpr int max_scale = 8;

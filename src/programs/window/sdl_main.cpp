@@ -12,17 +12,21 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "host_kit/player_language.h"
 #include "hosts/window/display_problem.h"
 #include "hosts/window/sdl_host.h"
+#include "os/whole_file.h"
 #include "programs/window/command_line.h"
 #include "programs/window/game_folder.h"
 #include "programs/window/game_lock.h"
 #include "programs/window/hall_run.h"
 #include "programs/window/player_message.h"
 #include "programs/window/window_config.h"
+#include "runs/replay_host.h"
+#include "runs/replay_io.h"
 #include "runs/replay_link_run.h"
 #include "runs/replay_run.h"
 #include "runs/token_clock.h"
@@ -169,18 +173,48 @@ int main(int argc, char** argv) {
     std::optional<TokenRequest> token_request;
     if (!hall.empty() && !watching) token_request.emplace(hall);
     const std::optional<std::string> best_before = read_best_replay(files.keep_folder);
+    // A replay's player: its length for the strip (a replay that cannot be read is refused by
+    // the run, as ever), and each seek plays the replay again from its start.
+    if (watching) {
+        const auto loaded = c.replay_link.empty() ? pelzak::read_replay_file(files.replay)
+                                                  : pelzak::read_replay_link(c.replay_link);
+        const auto* replay = std::get_if<pelzak::Replay>(&loaded);
+        options.playback_length_us = replay != nullptr ? pelzak::replay_length_us(*replay) : 0;
+    }
     SdlHost host(options);
     running = &host;
     pelzak::TokenClockHost clock(host, [&token_request]() -> std::optional<pelzak::RunToken> {
         return token_request ? token_request->arrived() : std::nullopt;
     });
-    const pelzak::ReplayOutcome outcome =
-        c.replay_link.empty()
-            ? pelzak::run_with_replays(clock, pelzak::program_main, files)
-            : pelzak::run_with_replay_link(clock, pelzak::program_main, c.replay_link, files);
+    files.on_playing = [&host](const pelzak::ReplayingHost* replaying) {
+        if (replaying == nullptr)
+            host.follow_handovers(nullptr);
+        else
+            host.follow_handovers([replaying] { return replaying->handover(); });
+    };
+    pelzak::ReplayOutcome outcome;
+    do {
+        host.begin_run();
+        outcome =
+            c.replay_link.empty()
+                ? pelzak::run_with_replays(clock, pelzak::program_main, files)
+                : pelzak::run_with_replay_link(clock, pelzak::program_main, c.replay_link, files);
+    } while (host.restarting());
     const BestRunKept best = keep_best_run(files.keep_folder, best_before, clock.token_taken(),
                                            best_name("pelzak.ini", pelzak::best_result_lines));
     if (!best.error.empty()) std::fprintf(stderr, "pelzak: %s\n", best.error.c_str());
+    if (!c.settings_out.empty() && outcome.ran) {
+        const std::string out = from_start_folder(c.settings_out);
+        // Its bytes, or no file where the run left none.
+        if (outcome.settings_after) {
+            if (const std::string failed = pelzak::replace_file(out, *outcome.settings_after);
+                !failed.empty())
+                std::fprintf(stderr, "pelzak: %s\n", failed.c_str());
+        } else if (::unlink(out.c_str()) != 0 && errno != ENOENT) {
+            std::fprintf(stderr, "pelzak: cannot remove %s: %s\n", out.c_str(),
+                         std::strerror(errno));
+        }
+    }
     if (!outcome.message.empty()) std::fprintf(stderr, "pelzak: %s\n", outcome.message.c_str());
 
     // The window's place and size for the next start: kept only where a window was open.
