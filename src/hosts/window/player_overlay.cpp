@@ -9,13 +9,15 @@ namespace pelzak::sdl {
 
 namespace {
 
-constexpr int strip_h = 20;
+// Two lines: the player's keys, then the state, the clock and the bar.
+constexpr int strip_h = 32;
 constexpr int strip_y = screen_height - strip_h;
 constexpr int text_x = 8;
-constexpr int text_y = strip_y + 6;
+constexpr int keys_y = strip_y + 5;
+constexpr int text_y = strip_y + 19;
 constexpr int bar_x = 224;
 constexpr int bar_w = screen_width - bar_x - 8;
-constexpr int bar_y = strip_y + 6;
+constexpr int bar_y = strip_y + 19;
 constexpr int bar_h = 8;
 
 constexpr std::uint8_t background = 0;  // black
@@ -23,6 +25,10 @@ constexpr std::uint8_t edge = 8;        // dark grey
 constexpr std::uint8_t ink = 15;        // white
 constexpr std::uint8_t filled = 14;     // yellow
 constexpr std::uint8_t empty = 7;       // light grey
+constexpr std::uint8_t hint = 7;
+
+constexpr const char* keys_line =
+    "Space pause  1 2 4 8 0 speed  . step  <- -> 10 s  Dn Up 1 min  Home End  Esc";
 
 void fill(Screen& s, int x, int y, int w, int h, std::uint8_t colour) {
     for (int row = y; row < y + h; ++row)
@@ -88,6 +94,7 @@ std::string player_text(const PlayerView& view) {
 void draw_player_strip(const PlayerView& view, Screen& screen) {
     fill(screen, 0, strip_y, screen_width, strip_h, edge);
     fill(screen, 0, strip_y + 1, screen_width, strip_h - 1, background);
+    text(screen, text_x, keys_y, keys_line, hint);
     text(screen, text_x, text_y, player_text(view), ink);
     fill(screen, bar_x, bar_y, bar_w, bar_h, empty);
     fill(screen, bar_x + 1, bar_y + 1, bar_w - 2, bar_h - 2, background);
