@@ -4,6 +4,7 @@
 // the end of the program, replays kept, saved, shared and played, the offline copy, and what a
 // test may read (window.pelzak). This one wires them and gives the program (pelzak.js,
 // pelzak-library.js) what it calls.
+// Game pads, and the letter chooser through which they type a name: gamepad.js.
 import { program } from './page/state.js';
 import { showTexts } from './page/texts.js';
 import { fit, watchViewport } from './page/fit.js';
@@ -21,6 +22,7 @@ import { end } from './page/end.js';
 import { choosePlayback, refusedByProgram, replayBytes, setUpReplays } from './page/replays.js';
 import { setUpPlayer } from './page/player.js';
 import { hostKey, screenshot, setUpHostKeys } from './page/host_keys.js';
+import { setUpGamepads } from './page/gamepad.js';
 
 showTexts();
 watchViewport();
@@ -31,6 +33,7 @@ setUpAudio();
 setUpPause();
 setUpClosing();
 setUpHostKeys();
+setUpGamepads();
 
 window.Module = {
   pelzakPage: { present, speaker, resting, storeGet, storePut, soon, end, toggleFullscreen,
