@@ -5,8 +5,8 @@
 
 const {
   colourNumbers, decodePng, defaultSettings, expect, expectEqual, expectScreen, keyScript, nameEntry,
-  openPage, palette, presetStore, readCanvas, readStore, runSim, settingsFile, settled, test,
-  timeoutMs,
+  openPage, palette, presetStore, readCanvas, readStore, runSim, setHidden, settingsFile, settled,
+  test, timeoutMs,
 } = require('../page_lib');
 
 // The standard layout's buttons by name.
@@ -262,6 +262,26 @@ test('pad: nothing is read while no pad is there; pads plugged in and pulled out
     await played(page, [tap(up, 3)]);
     keys.push('ArrowUp');
     expectScreen(await readCanvas(page), runSim(defaultSettings, keyScript(keys)).screen, 'a key from the third pad');
+  } finally {
+    await close();
+  }
+});
+
+test('pad: back on a page that was hidden, a pad\'s press ends the pause and goes on to the program', async () => {
+  const { page, close } = await openPage({ initScripts: [standIn] });
+  try {
+    await connect(page, 0);
+    await setHidden(page, true);
+    await setHidden(page, false);
+    const before = await page.evaluate(() => ({ paused: window.pelzak.paused,
+                                               note: document.body.classList.contains('paused') }));
+    expectEqual(`${before.paused} ${before.note}`, 'true true', 'paused, and said so, after the page was hidden');
+    await played(page, [tap(down)]);
+    const after = await page.evaluate(() => ({ paused: window.pelzak.paused,
+                                              note: document.body.classList.contains('paused') }));
+    expectEqual(`${after.paused} ${after.note}`, 'false false', 'after a D-pad press');
+    expectScreen(await readCanvas(page), runSim(defaultSettings, keyScript(['ArrowDown'])).screen,
+                 'the press taken as a key');
   } finally {
     await close();
   }
