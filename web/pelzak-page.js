@@ -4,6 +4,7 @@
 // the end of the program, replays kept, saved, shared and played, the offline copy, and what a
 // test may read (window.pelzak). This one wires them and gives the program (pelzak.js,
 // pelzak-library.js) what it calls.
+// Game pads, and the letter chooser through which they type a name: gamepad.js.
 import { program } from './page/state.js';
 import { showTexts } from './page/texts.js';
 import { fit, watchViewport } from './page/fit.js';
@@ -22,6 +23,7 @@ import { choosePlayback, refusedByProgram, replayBytes, setUpReplays } from './p
 import { setUpPlayer } from './page/player.js';
 import { hostKey, screenshot, setUpHostKeys } from './page/host_keys.js';
 import { offerBestRun, runToken, setUpHall } from './page/hall.js';
+import { setUpGamepads } from './page/gamepad.js';
 
 showTexts();
 watchViewport();
@@ -32,6 +34,7 @@ setUpAudio();
 setUpPause();
 setUpClosing();
 setUpHostKeys();
+setUpGamepads();
 
 window.Module = {
   pelzakPage: { present, speaker, resting, storeGet, storePut, soon, toggleFullscreen,

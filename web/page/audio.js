@@ -93,6 +93,12 @@ export function setLoudness(share) {
   if (audio !== null && audio.gain) audio.gain.gain.value = share;
 }
 
+// Input that the browser may not see as a gesture (a game pad's press): the sound starts where
+// it lets it.
+export function soundGesture() {
+  startAudio();
+}
+
 export function setUpAudio() {
   for (const type of ['keydown', 'mousedown', 'touchstart', 'touchend']) {
     document.addEventListener(type, startAudio, { capture: true });

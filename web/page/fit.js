@@ -5,6 +5,7 @@
 // its edges and no row is doubled where its neighbour is not.
 import { canvas, controls, pausedNote, program, state, typing } from './state.js';
 import { showPicture } from './picture.js';
+import { placeChooser } from './letter_chooser.js';
 
 // The controls' column (its width) or row (its height), in CSS pixels, as their buttons need
 // it: the touch buttons' labels make the column wider than the row is high. The other length
@@ -62,6 +63,7 @@ export function fit() {
     : { left: '0', top: roomH / ratio + 'px', width: w + 'px', height: row.across + 'px' });
   // What the page says over the picture covers it.
   Object.assign(pausedNote.style, box);
+  placeChooser({ left: left / ratio, top: top / ratio, width: deviceW / ratio, height: deviceH / ratio });
   // Input methods show their candidates near the field: keep it at the picture's corner.
   Object.assign(typing.style, { left: box.left, top: box.top });
   state.fit = { factor, whole: useWhole, backing, ratio, width: w, height: h };

@@ -34,6 +34,9 @@ export const state = {
   fullscreenSwitches: 0,  // how often the button or a key asked to switch full screen
   kept: 0,              // how often the program kept what a close would keep, while hidden
   language: 'pl',       // the page's own texts' language
+  pads: null,           // the game pads: { connected, reads (animation frames that read them),
+                        // repeatMs (a held direction's next repeat on the program's clock, -1) }
+  chooser: null,        // the letter chooser's cursor { row, column } while it is shown
 };
 window.pelzak = state;
 

@@ -1,7 +1,7 @@
 // What the page passes to the web host besides the HTML5 events the host takes itself
-// (web/pelzak-page.js): taps, swipes and on-screen buttons, typed text, and another tab taking
-// over the game. Each does nothing before the host exists or after the program has ended. And
-// what the page asks of the platform: its picture's fit.
+// (web/pelzak-page.js): taps, swipes and on-screen buttons, typed text, game pads, and another
+// tab taking over the game. Each does nothing before the host exists or after the program has
+// ended. And what the page asks of the platform: its picture's fit, and what its pads show.
 #pragma once
 
 extern "C" {
@@ -31,6 +31,20 @@ void pelzak_page_seek(double ms);
 // The program's clock (ms; -1 before the host exists), and whether the player stopped it.
 double pelzak_page_clock_ms();
 int pelzak_page_player_stopped();
+
+// The game pads, as the page reads them through the Gamepad API's standard layout: a button by
+// its index there went down (1) or up (0); the left stick's axis 0 (across) or 1 (down) moved
+// to a value from -1 to 1; the page has this many pads (told on each frame while it has one,
+// and when the last goes).
+void pelzak_page_pad_button(int button, int down);
+void pelzak_page_pad_axis(int axis, double value);
+void pelzak_page_pads(int count);
+// What the page shows of the pads: four numbers at the address returned, kept until the next
+// call: 1 while the letter chooser is open (else 0), its cursor's row and column, and the time
+// of a held direction's next repeat on the program's clock (ms; -1 for none).
+const double* pelzak_page_pad_view();
+// The letter chooser's rows in UTF-8, one a line.
+const char* pelzak_page_chooser_rows();
 
 // The picture's fit in a room of device pixels by the page's rule (platform/picture_fit.h), for
 // the page's layout: seven numbers at the address returned, kept until the next call: the exact

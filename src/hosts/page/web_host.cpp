@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "host_kit/cp852.h"
@@ -220,6 +221,47 @@ void WebHost::screenshot() {
     pelzak_web_screenshot(reinterpret_cast<const std::uint8_t*>(rgba.data()));
 }
 
+void WebHost::push_pad_keys(const PadRule::Keys& keys) {
+    for (const InputEvent& e : keys)
+        input_.push(e);
+    // Woken even without a key: a repeat may now be due sooner than the rest would end.
+    pelzak_web_wake();
+}
+
+void WebHost::on_pad_button(int standard_index, bool down) {
+    if (config_.playback) return;
+    PadRule::Keys keys;
+    pads_.button(standard_index, down, now_us(), keys);
+    push_pad_keys(keys);
+}
+
+void WebHost::on_pad_axis(int standard_index, double value) {
+    if (config_.playback) return;
+    PadRule::Keys keys;
+    pads_.axis(standard_index, value, now_us(), keys);
+    push_pad_keys(keys);
+}
+
+void WebHost::on_pad_count(int pads) {
+    if (config_.playback || pads == pads_.count()) return;
+    pads_.set_count(pads);
+    pelzak_web_wake();
+}
+
+void WebHost::serve_pads() {
+    if (config_.playback) return;
+    PadRule::Keys keys;
+    pads_.advance(now_us(), keys);
+    for (const InputEvent& e : keys)
+        input_.push(e);
+}
+
+std::optional<std::int64_t> WebHost::pad_wake_us() {
+    if (!pads_.any()) return std::nullopt;
+    const std::int64_t soonest = now_us() + pad_repeat_delay_us;
+    return std::min(soonest, pads_.next_repeat_us().value_or(soonest));
+}
+
 void WebHost::on_pointer(double css_x, double css_y, bool inside) {
     double width = 0;
     double height = 0;
@@ -334,10 +376,17 @@ void WebHost::poll(bool idle) {
     stay_while_paused();
     step_ = false;
     follow_tap();
+    serve_pads();
     const bool rest = idle_polls_.note(idle && input_.empty());
     // A tap in progress needs the program's polls to go on.
     if (rest && tap_.step == TapStep::none) {
-        yield_to_browser(rest_until_input, true);
+        int rest_ms = rest_until_input;
+        // A held pad's next repeat ends the rest on time.
+        if (const std::optional<std::int64_t> repeat = pads_.next_repeat_us()) {
+            const std::int64_t left_us = std::max<std::int64_t>(0, *repeat - now_us());
+            rest_ms = static_cast<int>((left_us + 999) / 1000);
+        }
+        yield_to_browser(rest_ms, true);
     } else if (busy_slice_over()) {
         yield_to_browser(0, false);
     }
@@ -348,6 +397,7 @@ void WebHost::wait_until(std::int64_t deadline_us) {
     for (;;) {
         serve_keep();
         stay_while_paused();
+        serve_pads();
         // A close ends the program at once, whatever it waited for.
         if (input_.close_waiting()) return;
         const std::int64_t left = deadline_us - now_us();
@@ -366,7 +416,10 @@ void WebHost::wait_until(std::int64_t deadline_us) {
             if (busy_slice_over()) yield_to_browser(0, false);
             return;
         }
-        const auto real_left_us = static_cast<std::int64_t>(static_cast<double>(left) / rate_);
+        std::int64_t rest_us = left;
+        if (const std::optional<std::int64_t> wake = pad_wake_us())
+            rest_us = std::min(rest_us, *wake - now_us());
+        const auto real_left_us = static_cast<std::int64_t>(static_cast<double>(rest_us) / rate_);
         if (real_left_us > wait_margin_us) {
             // A playback's rest ends early for the player's keys (a new rate, a step, a seek).
             yield_to_browser(static_cast<int>((real_left_us - wait_margin_us) / 1000),
@@ -462,5 +515,46 @@ EMSCRIPTEN_KEEPALIVE double pelzak_page_clock_ms() {
 
 EMSCRIPTEN_KEEPALIVE int pelzak_page_player_stopped() {
     return pelzak::web::the_host != nullptr && pelzak::web::the_host->player_stopped() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_pad_button(int button, int down) {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_pad_button(button, down != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_pad_axis(int axis, double value) {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_pad_axis(axis, value);
+}
+
+EMSCRIPTEN_KEEPALIVE void pelzak_page_pads(int count) {
+    if (pelzak::web::the_host != nullptr) pelzak::web::the_host->on_pad_count(count);
+}
+
+EMSCRIPTEN_KEEPALIVE const double* pelzak_page_pad_view() {
+    static double view[4];
+    view[0] = 0;
+    view[1] = 0;
+    view[2] = 0;
+    view[3] = -1;
+    if (pelzak::web::the_host == nullptr) return view;
+    if (const pelzak::LetterChooser* chooser = pelzak::web::the_host->pad_chooser()) {
+        view[0] = 1;
+        view[1] = chooser->row();
+        view[2] = chooser->column();
+    }
+    if (const auto repeat = pelzak::web::the_host->pad_repeat_us())
+        view[3] = static_cast<double>(*repeat) / 1000.0;
+    return view;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelzak_page_chooser_rows() {
+    static const std::string rows = [] {
+        std::string text;
+        for (int row = 0; row < pelzak::LetterChooser::rows; ++row) {
+            if (row > 0) text += '\n';
+            text += pelzak::cp852::to_utf8(pelzak::LetterChooser::row_codes(row));
+        }
+        return text;
+    }();
+    return rows.c_str();
 }
 }

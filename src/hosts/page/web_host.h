@@ -13,6 +13,7 @@
 #include "host_kit/idle_policy.h"
 #include "hosts/page/browser_key_translator.h"
 #include "hosts/page/canvas_picture.h"
+#include "hosts/page/page_pads.h"
 #include "hosts/page/stored_file.h"
 
 namespace pelzak::web {
@@ -53,7 +54,10 @@ class WebHost final : public HostKit {
     // The browser's events, from the HTML5 callbacks.
     bool on_key_down(const BrowserKey& key);
     void on_key_up(const BrowserKey& key) { keys_.key_up(key); }
-    void on_focus_lost() { keys_.release_all(); }
+    void on_focus_lost() {
+        keys_.release_all();
+        pads_.release_all();
+    }
     void on_pointer(double css_x, double css_y, bool inside);
     void on_buttons(unsigned buttons);
     void on_pointer_leave();
@@ -66,6 +70,12 @@ class WebHost final : public HostKit {
     void on_keep();
     // The page's clock stops (a hidden tab) or goes on from where it stopped.
     void on_pause(bool paused);
+    // The page's game pads (page_pads.h); a playback takes none.
+    void on_pad_button(int standard_index, bool down);
+    void on_pad_axis(int standard_index, double value);
+    void on_pad_count(int pads);
+    const LetterChooser* pad_chooser() const { return pads_.chooser(); }
+    std::optional<std::int64_t> pad_repeat_us() const { return pads_.next_repeat_us(); }
 
     // The replay player, only in a playback. rate: the clock's speed (1, 2, 4, 8), 0 for as
     // fast as the machine goes; stopped: the clock stands still until a step or a new rate.
@@ -94,10 +104,17 @@ class WebHost final : public HostKit {
     void stay_while_paused();
     // What must end a wait at once: a close, or a keep that waits to be served.
     bool must_wake() const { return keep_asked_ || input_.close_waiting(); }
+    // The pads' repeats that are due go into the input.
+    void serve_pads();
+    void push_pad_keys(const PadRule::Keys& keys);
+    // When a rest must end for the pads: the next repeat, and while a pad is there at least
+    // every repeat delay, so that a press in a long wait repeats on time.
+    std::optional<std::int64_t> pad_wake_us();
 
     WebConfig config_;
     StoredFile stored_;
     BrowserKeyTranslator keys_;
+    PagePads pads_;
     CanvasPicture picture_;
 
     // A tap in progress: its press and its release still to come.
