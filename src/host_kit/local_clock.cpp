@@ -22,4 +22,15 @@ LocalTime system_local_time() {
     return t;
 }
 
+LocalTime time_of_day_after(std::int64_t clock_cs, std::int64_t elapsed_us) {
+    constexpr std::int64_t day_cs = 24LL * 60 * 60 * 100;
+    const std::int64_t cs = ((clock_cs + elapsed_us / 10'000) % day_cs + day_cs) % day_cs;
+    LocalTime t;
+    t.hour = static_cast<std::uint8_t>(cs / 360000);
+    t.minute = static_cast<std::uint8_t>(cs / 6000 % 60);
+    t.second = static_cast<std::uint8_t>(cs / 100 % 60);
+    t.hundredths = static_cast<std::uint8_t>(cs % 100);
+    return t;
+}
+
 }  // namespace pelzak

@@ -10,14 +10,11 @@
 #include <optional>
 #include <utility>
 
+#include "host_kit/local_clock.h"
 #include "runs/host_wrapper.h"
 #include "runs/run_token.h"
 
 namespace pelzak {
-
-// The time of day elapsed_us after a start at clock_cs (hundredths since midnight), wrapping
-// at midnight.
-LocalTime time_of_day_after(std::int64_t clock_cs, std::int64_t elapsed_us);
 
 class TokenClockHost final : public HostWrapper {
   public:

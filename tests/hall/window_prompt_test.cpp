@@ -45,12 +45,7 @@ class WindowPrompt : public testing::TestWithParam<PromptCase> {
 
     // The box titled so, once it shows (within 20 s); empty when none came.
     std::string box() {
-        std::string found;
-        if (x->run("timeout 20 xdotool search --sync --onlyvisible --name "
-                   "'^Pelzak: hall of fame$'",
-                   &found) != 0)
-            return "";
-        return found.substr(0, found.find('\n'));
+        return pelzak::test::find_window(*x, "--name '^Pelzak: hall of fame$'", 20);
     }
 
     void answer_box(const std::string& key) {

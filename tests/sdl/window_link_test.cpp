@@ -23,6 +23,7 @@ namespace {
 
 using test::GameDir;
 using test::GameProcess;
+using test::message_box;
 using test::Picture;
 using test::VirtualDisplay;
 
@@ -105,25 +106,6 @@ TEST_F(WindowLink, ALinksReplayPlaysAsTheFilesDoes) {
     EXPECT_EQ(game.wait_exit(10'000), 0) << game.errors();
     EXPECT_EQ(dir.read("pelzak.ini"), settings);  // the run's new best score stays in its copy
     EXPECT_FALSE(dir.exists("replays/last.pzr"));
-}
-
-// The id of the message box titled title (in X's window tree: xdotool does not match UTF-8
-// titles) once it shows, within 10 s; empty when none.
-std::string message_box(VirtualDisplay& x, GameProcess& game, const std::string& title) {
-    std::string id;
-    test::wait_for(
-        game,
-        [&] {
-            std::string tree;
-            x.run("xwininfo -root -tree", &tree);
-            const std::size_t at = tree.find("\"" + title + "\"");
-            if (at == std::string::npos) return false;
-            const std::size_t start = tree.rfind("0x", at);
-            id = std::to_string(std::stoul(tree.substr(start, at - start), nullptr, 16));
-            return true;
-        },
-        10'000);
-    return id;
 }
 
 TEST_F(WindowLink, ADamagedLinkIsToldInABox) {

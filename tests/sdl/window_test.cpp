@@ -26,6 +26,7 @@ namespace {
 
 using test::GameDir;
 using test::GameProcess;
+using test::message_box;
 using test::Picture;
 using test::VirtualDisplay;
 
@@ -528,27 +529,6 @@ INSTANTIATE_TEST_SUITE_P(Window, PausedTitle,
                                                "Pelzak \xE2\x80\x94 paused"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A run-time error with a display: the player sees a message box in Polish with the technical
-// line, the terminal gets both, and the exit status is the error's number as ever.
-// The id of the message box titled title (as X's window tree shows it) once it shows, within
-// 10 s; empty when none. The box's title is in UTF-8, which xdotool's search does not match.
-std::string message_box(VirtualDisplay& x, GameProcess& game, const std::string& title) {
-    std::string id;
-    test::wait_for(
-        game,
-        [&] {
-            std::string tree;
-            x.run("xwininfo -root -tree", &tree);
-            const std::size_t at = tree.find("\"" + title + "\"");
-            if (at == std::string::npos) return false;
-            const std::size_t start = tree.rfind("0x", at);
-            id = std::to_string(std::stoul(tree.substr(start, at - start), nullptr, 16));
-            return true;
-        },
-        10'000);
-    return id;
-}
-
 // A second copy in the same folder may show its window, but finds the folder's lock taken before
 // it is given any input: it closes its window, says so in a box, and ends keeping nothing (no
 // replay of its run), while the first copy plays on.
@@ -571,6 +551,8 @@ TEST_F(Window, SecondCopyInTheFolderEndsWithoutKeepingAnything) {
     expect_screen(menu);
 }
 
+// A run-time error with a display: the player sees a message box in Polish with the technical
+// line, the terminal gets both, and the exit status is the error's number as ever.
 TEST_F(Window, RunTimeErrorIsShownInAMessageBox) {
     GameDir dir;
     std::filesystem::create_directory(dir.path() + "/pelzak.ini");  // not a file: error 005

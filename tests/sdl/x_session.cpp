@@ -319,8 +319,6 @@ std::string GameProcess::errors() const {
     return read_file(folder_ + "/stderr.txt");
 }
 
-namespace {
-
 // The first visible window that xdotool's search finds, waiting up to seconds for one. xdotool
 // ends at the first X error it meets, and a search meets one whenever a window it walks through
 // is destroyed meanwhile (another program's window closing, a manager's frame going): such a
@@ -341,7 +339,22 @@ std::string find_window(const VirtualDisplay& x, const std::string& query, int s
     }
 }
 
-}  // namespace
+std::string message_box(const VirtualDisplay& x, GameProcess& game, const std::string& title) {
+    std::string id;
+    wait_for(
+        game,
+        [&] {
+            std::string tree;
+            x.run("xwininfo -root -tree", &tree);
+            const std::size_t at = tree.find("\"" + title + "\"");
+            if (at == std::string::npos) return false;
+            const std::size_t start = tree.rfind("0x", at);
+            id = std::to_string(std::stoul(tree.substr(start, at - start), nullptr, 16));
+            return true;
+        },
+        10'000);
+    return id;
+}
 
 std::string other_window(const VirtualDisplay& x) {
     if (x.run("sh -c \"xmessage -name other -geometry 200x100+0+0 other >/dev/null 2>&1 &\"") != 0)

@@ -126,6 +126,16 @@ class GameProcess {
 // program sends none (a game runs), at least every tenth of a second. Whether it held.
 bool wait_for(GameProcess& game, const std::function<bool()>& state, int timeout_ms);
 
+// The first visible window that `xdotool search --sync --onlyvisible QUERY` finds (its id), within
+// seconds; empty when none came. A search that meets an X error (a window destroyed while it
+// looks) is made again.
+std::string find_window(const VirtualDisplay& x, const std::string& query, int seconds);
+
+// The id of the message box titled title (as X's window tree shows it: xdotool's search does not
+// match UTF-8 titles) once it shows, within 10 s, looking again at each ready line; empty when
+// none came.
+std::string message_box(const VirtualDisplay& x, GameProcess& game, const std::string& title);
+
 // The program's window (its id, as xdotool gives it) once it shows, within 20 s; empty when none
 // came.
 std::string game_window(const VirtualDisplay& x);

@@ -2,15 +2,10 @@
 
 #include <charconv>
 
+#include "host_kit/local_clock.h"
 #include "hosts/sim/png_file.h"
 
 namespace pelzak::sim {
-
-namespace {
-
-constexpr std::int64_t day_cs = 24 * 360000;
-
-}  // namespace
 
 std::int64_t parse_clock(std::string_view text) {
     // HH:MM:SS.cc, each field two digits.
@@ -61,13 +56,7 @@ bool SimHost::finish_trace() {
 }
 
 LocalTime SimHost::local_time() {
-    const std::int64_t cs = (config_.start_time_cs + clock_us_ / 10'000) % day_cs;
-    LocalTime t;
-    t.hour = static_cast<std::uint8_t>(cs / 360000);
-    t.minute = static_cast<std::uint8_t>(cs / 6000 % 60);
-    t.second = static_cast<std::uint8_t>(cs / 100 % 60);
-    t.hundredths = static_cast<std::uint8_t>(cs % 100);
-    return t;
+    return time_of_day_after(config_.start_time_cs, clock_us_);
 }
 
 void SimHost::poll(bool idle) {
