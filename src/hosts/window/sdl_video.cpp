@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -77,12 +80,6 @@ bool SdlVideo::create(const WindowPlacement& start) {
     if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
         x_display_ = info.info.x11.display;
         x_window_ = info.info.x11.window;
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(info.info.x11.display, x_window_, &attributes) != 0 &&
-            (attributes.depth == 24 || attributes.depth == 32)) {
-            x_depth_ = attributes.depth;
-            x_gc_ = XCreateGC(info.info.x11.display, x_window_, 0, nullptr);
-        }
         if (at.x && at.y && !start.fullscreen) put_client_at(*at.x, *at.y);
     }
 
@@ -145,6 +142,28 @@ SdlVideo::~SdlVideo() {
     if (subsystem_) stop_sdl_part(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// The memory of a new surface (on X11 a shared memory segment that nothing has touched yet) is
+// made in one call, before the whole frame is drawn into it: one page fault for each of its
+// thousand pages costs the first frame more than a millisecond over that. Where the system
+// cannot, the frame's drawing makes the pages as before.
+void make_pages(const SDL_Surface& surface) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    const std::uintptr_t first = start & ~(page - 1);
+    const std::size_t bytes =
+        static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.h);
+    if (surface.pixels != nullptr && bytes > 0)
+        (void)madvise(reinterpret_cast<void*>(first), start - first + bytes, MADV_POPULATE_WRITE);
+#else
+    (void)surface;
+#endif
+}
+
+}  // namespace
+
 bool SdlVideo::take_surface(bool& whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
@@ -153,6 +172,7 @@ bool SdlVideo::take_surface(bool& whole) {
     if (same && !whole) return true;
     // A new surface holds nothing yet.
     whole = true;
+    make_pages(*surface);
     surface_ = surface;
     surface_w_ = surface->w;
     surface_h_ = surface->h;
@@ -311,15 +331,28 @@ void SdlVideo::send_filtered(bool whole) {
     SDL_UpdateWindowSurfaceRects(window_, &to, 1);
 }
 
-bool SdlVideo::put_to_x(const SDL_Rect* rects, int count) const {
+bool SdlVideo::x_gc_made() {
+    if (x_gc_tried_) return x_gc_ != nullptr;
+    x_gc_tried_ = true;
+    if (x_display_ == nullptr) return false;
+    auto* display = static_cast<Display*>(x_display_);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, x_window_, &attributes) != 0 &&
+        (attributes.depth == 24 || attributes.depth == 32)) {
+        x_depth_ = attributes.depth;
+        x_gc_ = XCreateGC(display, x_window_, 0, nullptr);
+    }
+    return x_gc_ != nullptr;
+}
+
+bool SdlVideo::put_to_x(const SDL_Rect* rects, int count) {
     // SDL hands its surface to the X server in shared memory and then waits for the server's
     // answer, so that the surface is not drawn into while the server reads it: a second sleep
     // and wake-up for every frame. A few small rectangles (a pointer's step, a game's turn) go
     // in the requests instead, copied out at once, with nothing to wait for; a larger frame
     // goes SDL's way, cheaper than pushing its pixels through the socket.
     constexpr long most_pixels = 256 * 256;
-    if (x_gc_ == nullptr || shadow_ != nullptr || surface_->format->BytesPerPixel != 4)
-        return false;
+    if (shadow_ != nullptr || surface_->format->BytesPerPixel != 4 || !x_gc_made()) return false;
     long pixels = 0;
     for (int i = 0; i < count; ++i)
         pixels += static_cast<long>(rects[i].w) * rects[i].h;

@@ -92,7 +92,10 @@ class SdlVideo {
     // Sends the rectangles of the window's surface to the X server in the requests themselves,
     // without waiting for its answer; false where that cannot be done, or costs more than
     // SDL's way.
-    bool put_to_x(const SDL_Rect* rects, int count) const;
+    bool put_to_x(const SDL_Rect* rects, int count);
+    // Makes the GC for put_to_x once, on its first use: its question to the X server (the
+    // window's depth) need not hold the first frame back.
+    bool x_gc_made();
     // Where X shows the client area on the root window; false where it cannot be told.
     bool client_position(int& x, int& y) const;
     // Moves the window until the window manager shows its client area at this place.
@@ -104,7 +107,8 @@ class SdlVideo {
     void* x_display_ = nullptr;
     unsigned long x_window_ = 0;
     void* x_gc_ = nullptr;  // a GC for the window, or null where frames always go SDL's way
-    int x_depth_ = 0;       // the window's depth
+    bool x_gc_tried_ = false;
+    int x_depth_ = 0;  // the window's depth
     SDL_Window* window_ = nullptr;
     WindowPlacement windowed_;        // the last size and position out of full screen
     SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
