@@ -207,12 +207,12 @@ bool SdlVideo::take_surface(bool& whole) {
         shadow_ = nullptr;
     }
     if (layout_.filtered) {
-        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, screen_width * l.scale, screen_height * l.scale,
-                                                 32, f.format);
+        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, screen_width, screen_height, 32, f.format);
         if (shadow_ == nullptr) {
             surface_ = nullptr;
             return false;
         }
+        filter_.set_size(l.frame.w, l.frame.h, l.scale);
         surface_format_ = f.format;
         compositor_.emplace(PixelFormat{f.Rshift, f.Gshift, f.Bshift, f.Amask});
         return true;
@@ -257,7 +257,7 @@ ArrowShown SdlVideo::present(const Screen& screen, PointerView pointer, bool sys
 void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRects& areas,
                     bool whole) {
     const ScreenLayout& l = layout_;
-    const int s = l.scale;
+    const int s = l.filtered ? 1 : l.scale;
     SDL_Surface* target = shadow_ != nullptr ? shadow_ : surface_;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* origin = static_cast<std::uint32_t*>(target->pixels);
@@ -266,7 +266,7 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
     compositor_->draw(screen, pointer, areas, FrameTarget{origin, pitch, s});
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (l.filtered) {
-        send_filtered(whole);
+        send_filtered(areas, whole);
         return;
     }
 
@@ -309,13 +309,22 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
 }
 
-void SdlVideo::send_filtered(bool whole) {
-    // The whole picture is filtered again for any change: a part filtered alone would blend
-    // differently at its edges.
-    SDL_Rect to{layout_.frame.x, layout_.frame.y, layout_.frame.w, layout_.frame.h};
-    SDL_SoftStretchLinear(shadow_, nullptr, surface_, &to);
+void SdlVideo::send_filtered(const ChangedRects& areas, bool whole) {
+    // Each changed area is filtered again by itself: the filter makes every pixel of the frame
+    // from the picture alone, so that the frame is the same as one filtered whole.
+    const Rect& f = layout_.frame;
+    const auto* picture = static_cast<const std::uint32_t*>(shadow_->pixels);
+    const std::ptrdiff_t picture_pitch = shadow_->pitch / 4;
+    const std::ptrdiff_t pitch = surface_->pitch / 4;
+    std::uint32_t* frame = static_cast<std::uint32_t*>(surface_->pixels) + f.y * pitch + f.x;
+    std::array<SDL_Rect, ChangedRects::capacity> rects{};
+    int count = 0;
+    for (const PixelRect& a : areas.rects()) {
+        const PixelRect d = filter_.filter(picture, picture_pitch, a, frame, pitch);
+        if (!d.empty())
+            rects[static_cast<std::size_t>(count++)] = SDL_Rect{f.x + d.x, f.y + d.y, d.w, d.h};
+    }
     if (whole) {
-        const Rect& f = layout_.frame;
         const SDL_Rect borders[4] = {
             {0, 0, surface_w_, f.y},
             {0, f.y + f.h, surface_w_, surface_h_ - f.y - f.h},
@@ -326,9 +335,12 @@ void SdlVideo::send_filtered(bool whole) {
         for (const SDL_Rect& b : borders) {
             if (b.w > 0 && b.h > 0) SDL_FillRect(surface_, &b, black);
         }
-        to = SDL_Rect{0, 0, surface_w_, surface_h_};
+        rects[0] = SDL_Rect{0, 0, surface_w_, surface_h_};
+        count = 1;
     }
-    SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+    if (count == 0) return;
+    if (!whole && put_to_x(rects.data(), count)) return;
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
 }
 
 bool SdlVideo::x_gc_made() {
@@ -352,7 +364,10 @@ bool SdlVideo::put_to_x(const SDL_Rect* rects, int count) {
     // in the requests instead, copied out at once, with nothing to wait for; a larger frame
     // goes SDL's way, cheaper than pushing its pixels through the socket.
     constexpr long most_pixels = 256 * 256;
-    if (shadow_ != nullptr || surface_->format->BytesPerPixel != 4 || !x_gc_made()) return false;
+    // A shadow that is copied over (not filtered) leaves the window's surface behind the frame.
+    if ((shadow_ != nullptr && !layout_.filtered) || surface_->format->BytesPerPixel != 4 ||
+        !x_gc_made())
+        return false;
     long pixels = 0;
     for (int i = 0; i < count; ++i)
         pixels += static_cast<long>(rects[i].w) * rects[i].h;

@@ -16,6 +16,7 @@
 #include "host_kit/host.h"
 #include "hosts/window/arrow_cursor.h"
 #include "hosts/window/screen_layout.h"
+#include "hosts/window/sharp_filter.h"
 
 namespace pelzak::sdl {
 
@@ -85,8 +86,9 @@ class SdlVideo {
     void flush() const;
     // Draws the areas of the screen with the arrow drawn as pointer has it, and sends them.
     void send(const Screen& screen, PointerView pointer, const ChangedRects& areas, bool whole);
-    // Filters the drawn picture down into the window's frame and sends it (a filtered layout).
-    void send_filtered(bool whole);
+    // Filters the drawn picture's changed areas into the window's frame and sends them (a
+    // filtered layout).
+    void send_filtered(const ChangedRects& areas, bool whole);
     // The surface that the picture is drawn into, made again when the window's changed.
     bool take_surface(bool& whole);
     // Sends the rectangles of the window's surface to the X server in the requests themselves,
@@ -117,9 +119,10 @@ class SdlVideo {
     ScreenLayout layout_;  // where the last whole frame put the surface
     std::uint32_t surface_format_ = 0;
     // Where the window's pixels are not 32 bits or the frame does not fit: the picture is drawn
-    // here at the window's scale and copied over. A filtered layout draws it here at its whole
-    // scale, in the window's format, and filters it down into the window.
+    // here at the window's scale and copied over. A filtered layout draws it here at 640 × 480,
+    // in the window's format, and filters it into the window.
     SDL_Surface* shadow_ = nullptr;
+    SharpFilter filter_;  // for a filtered layout
     std::optional<FrameCompositor> compositor_;
     ArrowCursor cursor_;  // made for the layout's factor
     ScaleMode scale_mode_ = ScaleMode::whole;
