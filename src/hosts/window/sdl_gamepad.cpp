@@ -15,6 +15,8 @@ namespace {
 // so that a press waits 4 ms on average, a fraction of a frame, and the idle menu wakes 125 times
 // a second rather than SDL's thousand.
 constexpr std::int64_t update_interval_us = 8'000;
+// With none open, a pad plugged in is looked for at most this often.
+constexpr std::int64_t detect_interval_us = 100'000;
 
 std::optional<PadButton> pad_button(Uint8 button) {
     switch (button) {
@@ -60,6 +62,10 @@ void SdlGamepads::start() {
 
 void SdlGamepads::update(std::int64_t now_us) {
     if (!started_) return;
+    // With no pad open, SDL only looks for new ones (two system calls a look): a pump for every
+    // event (a moving pointer's, say) need not pay them.
+    if (pads_.empty() && now_us - last_update_us_ < detect_interval_us && now_us >= last_update_us_)
+        return;
     SDL_GameControllerUpdate();
     last_update_us_ = now_us;
 }

@@ -60,7 +60,7 @@ class SdlGamepads {
     void push(const PadRule::Keys& keys, InputQueue& input);
 
     bool tried_ = false;
-    std::int64_t last_update_us_ = 0;
+    std::int64_t last_update_us_ = INT64_MIN / 2;
     bool started_ = false;
     std::vector<Pad> pads_;
     PadRule rule_;
