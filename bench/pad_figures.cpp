@@ -62,11 +62,12 @@ Spread spread(std::vector<double> v) {
 }
 
 // The menu's way of waiting for a key: polls that find nothing, so that the host blocks until
-// the press, made on another thread 20 ms later, wakes it. Milliseconds from the press.
-double press_to_queue(const std::function<void()>& press) {
+// the press, made on another thread 20 ms and phase_us later, wakes it. Milliseconds from the
+// press.
+double press_to_queue(const std::function<void()>& press, std::int64_t phase_us) {
     std::atomic<std::int64_t> sent{-1};
     std::thread presser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::microseconds(20'000 + phase_us));
         sent.store(the_host->now_us());
         press();
     });
@@ -167,13 +168,19 @@ void figures() {
     std::vector<double> buttons;
     constexpr int count = 100;
     for (int i = 0; i < count; ++i) {
-        keys.push_back(press_to_queue([&] {
-            fake_key(display, a, True, CurrentTime);
-            fake_key(display, a, False, CurrentTime);
-            XFlush(display);
-        }));
+        // The presses come at phases spread over 10 ms, so that a press waits for the host's
+        // next look at the pad as long as a player's would on average, whatever its interval.
+        const std::int64_t phase_us = i * 797 % 10'000;
+        keys.push_back(press_to_queue(
+            [&] {
+                fake_key(display, a, True, CurrentTime);
+                fake_key(display, a, False, CurrentTime);
+                XFlush(display);
+            },
+            phase_us));
         buttons.push_back(press_to_queue(
-            [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED); }));
+            [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED); },
+            phase_us));
         SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
         while (SDL_JoystickGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0)
             key_pressed();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "hosts/window/sdl_host.h"
@@ -206,5 +207,41 @@ int main(int argc, char** argv) {
     };
     moving(false);
     moving(true);
+    video.reset();
+
+    // A frame in each scale mode, in a window that no whole factor fills (1000 x 750) and in
+    // one of the X screen's size (as full screen would be): the picture at the whole factor that
+    // fits, with black around it, beside the picture filling the window, filtered.
+    for (const auto& [w, h] : {std::pair{1000, 750}, std::pair{1600, 1200}}) {
+        for (const sdl::ScaleMode mode : {sdl::ScaleMode::whole, sdl::ScaleMode::fill}) {
+            sdl::WindowPlacement placement;
+            placement.width = w;
+            placement.height = h;
+            placement.scale_mode = mode;
+            auto window = sdl::SdlVideo::open(placement);
+            if (!window) return 1;
+            window->present(screen, pointer, false, true);
+            while (SDL_PollEvent(&e)) {
+            }
+            const auto whole_frame =
+                time_frames(frames, [&](int) { window->present(screen, pointer, false, true); });
+            const auto turn_frame = time_frames(frames, [&](int i) {
+                const int c = i % 20;
+                paint(screen, {22 * c + 10, 230, 20, 20}, 14);
+                paint(screen, {22 * ((c + 10) % 20) + 10, 252, 20, 20}, 0);
+                window->present(screen, pointer, false, false);
+            });
+            const auto step_frame = time_frames(frames, [&](int i) {
+                pointer.x = 200 + i % 200;
+                pointer.y = 150 + i % 100;
+                window->present(screen, pointer, false, false);
+            });
+            std::printf(
+                "%d x %d, %-5s: whole window median %.0f us, a game turn's changes %.1f us, the "
+                "pointer one step on %.1f us\n",
+                w, h, sdl::scale_mode_name(mode), median_us(whole_frame), median_us(turn_frame),
+                median_us(step_frame));
+        }
+    }
     return 0;
 }

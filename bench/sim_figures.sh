@@ -11,7 +11,9 @@
 #     each build's runs alternated with the others' (the median of REPETITIONS runs, 5 unless
 #     given in SIM_FIGURES_REPETITIONS), and what the files cost as a multiple of the run
 #     without them; then the 60-minute game once with every file and the replay recorded: peak
-#     memory and time.
+#     memory and time. Beside them, the floor under the trace: a new file of the trace's size
+#     written at the least cost (bench/write_floor.cpp), and the run without files with that
+#     added.
 #
 #   bench/sim_figures.sh [BUILD_DIR [EARLIER_BUILD_DIR...]]   (default: build)
 set -euo pipefail
@@ -119,10 +121,20 @@ echo "== tools/make-long-game: a 60-minute script"
 echo "$(grep -c '^key' long60.txt) keys, $(tail -n +2 long60.txt | awk '/^wait/ {t += $2} END {print t / 60000}') minutes"
 for minutes in 1 10; do "$root/tools/make-long-game" "$build" "$minutes" >"long$minutes.txt"; done
 
-declare -A untraced traced every
+declare -A untraced traced every written trace_bytes
 for minutes in 1 10 60; do
     echo "== the $minutes-minute game, $repetitions runs of each alternated"
+    # The floor under the trace: a new file of its size, its room reserved at once, written in
+    # 1 MiB writes (bench/write_floor.cpp) in turns with the runs: what the system alone costs
+    # for those bytes.
+    printf "$game_ini" >pelzak.ini
+    "$build/src/programs/sim/pelzak-sim" --script "long$minutes.txt" --trace t.txt >/dev/null || true
+    trace_bytes[$minutes]=$(stat -c %s t.txt)
+    rm -f t.txt
     for ((i = 0; i < repetitions; ++i)); do
+        timed "writing the trace's ${trace_bytes[$minutes]} bytes" "$game_ini" \
+            "$build/bench/write_floor" t.txt "${trace_bytes[$minutes]}"
+        written[$minutes]+=" $cpu"
         for which in "$build" "${earlier[@]}"; do
             sim=$which/src/programs/sim/pelzak-sim
             timed "$(name "$which"), no files" "$game_ini" "$sim" --script "long$minutes.txt"
@@ -149,6 +161,15 @@ for which in "$build" "${earlier[@]}"; do
             "$(name "$which")" "$minutes" "$plain" "$with" "$(echo "scale=3; $with / $plain" | bc)"
         printf '%6.4f s (%4.2f times)\n' "$all" "$(echo "scale=3; $all / $plain" | bc)"
     done
+done
+for minutes in 1 10 60; do
+    # shellcheck disable=SC2086
+    plain=$(median ${untraced[$build,$minutes]})
+    # shellcheck disable=SC2086
+    floor=$(median ${written[$minutes]})
+    printf '%2d min: writing the trace'"'"'s %d bytes %6.4f s; no files and that %6.4f s (%4.2f times)\n' \
+        "$minutes" "${trace_bytes[$minutes]}" "$floor" "$(echo "$plain + $floor" | bc)" \
+        "$(echo "scale=3; ($plain + $floor) / $plain" | bc)"
 done
 echo "== the 60-minute game, every file, and the replay recorded too: peak memory"
 for which in "$build" "${earlier[@]}"; do

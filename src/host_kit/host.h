@@ -88,6 +88,14 @@ struct HostStop {
     int status;
 };
 
+// A host's free room for the trace's bytes: a line goes in at next, and next moves past it, only
+// while end - next holds the longest line; otherwise the line goes to Host::trace, which then
+// takes in what was written in place and lends the room again.
+struct TraceRoom {
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -133,6 +141,10 @@ class Host {
     // One line per traced platform call, without its line end; only asked for when tracing().
     virtual bool tracing() const { return false; }
     virtual void trace(std::string_view line) { (void)line; }
+    // Room where the trace may write its lines in place, each with its line end, instead of
+    // handing them to trace(); nullptr (a host that looks at each line) lends none. See
+    // TraceRoom.
+    virtual TraceRoom* trace_room() { return nullptr; }
 };
 
 }  // namespace pelzak

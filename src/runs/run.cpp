@@ -23,7 +23,7 @@ void reset_platform(Host& h) {
     reset_random();
     reset_video_mode();
     reset_exit_actions();
-    trace_on = h.tracing();
+    start_trace(h);
 }
 
 int run_program(Host& h, ProgramEntry entry) {

@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "runs/host_wrapper.h"
 #include "runs/run.h"
 #include "support/null_platform.h"
 
@@ -83,6 +85,93 @@ TEST_F(Trace, TextIsQuotedWithItsOtherBytesInHex) {
         trace_call_text("outtextxy", {12, 400}, c.text);
         EXPECT_EQ(host.trace_lines().back(), "0.000 outtextxy 12 400 " + c.quoted);
     }
+}
+
+// A host that lends the trace a room of a given size, as the simulator lends its file's buffer:
+// what the trace wrote there and the lines it handed over make one text, in their order.
+class LendingHost final : public HostWrapper {
+  public:
+    LendingHost(Host& clock, std::size_t room_bytes) : HostWrapper(clock), buffer_(room_bytes) {
+        lend();
+    }
+
+    bool tracing() const override { return true; }
+    TraceRoom* trace_room() override { return buffer_.empty() ? nullptr : &room_; }
+    void trace(std::string_view line) override {
+        take();
+        text_ += line;
+        text_ += '\n';
+        ++handed_over_;
+    }
+
+    std::string text() {
+        take();
+        return text_;
+    }
+    int handed_over() const { return handed_over_; }
+
+  private:
+    void take() {
+        text_.append(buffer_.data(), room_.next);
+        lend();
+    }
+    void lend() {
+        room_.next = buffer_.data();
+        room_.end = buffer_.data() + buffer_.size();
+    }
+
+    std::vector<char> buffer_;
+    TraceRoom room_;
+    std::string text_;
+    int handed_over_ = 0;
+};
+
+// Lines at times, names and numbers of every kind, texts among them, and the same name at a new
+// time and a new name at the same time (the kept "TIME NAME" must follow both).
+void trace_a_mix(Host& clock) {
+    const long numbers[] = {0, 7, 42, 999, 1000, 1193181, -1, -640, LONG_MAX, LONG_MIN};
+    std::int64_t at_us = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (const long n : numbers) {
+            trace_call("line", {n, 1, 639, n});
+            trace_call("setcolor", {n});
+            trace_call("line", {2, n, 3, 4});
+        }
+        trace_call_text("outtextxy", {12, 400}, round % 2 == 0 ? "Wynik: \"10\"" : "\xA5");
+        trace_call("mouse_reset");
+        at_us += round % 3 == 0 ? 1 : 999'999;
+        clock.wait_until(at_us);
+    }
+}
+
+// Lines written in place in the host's room are the lines handed over one by one, byte for byte,
+// line ends included, whether the room holds many lines, fills up now and then (each line after
+// that handed over until the host lends the room again) or is never lent.
+TEST(TraceRoom, LinesWrittenInPlaceAreTheLinesHandedOver) {
+    test::NullHost plain;
+    reset_platform(plain);
+    trace_a_mix(plain);
+    std::string expected;
+    for (const std::string& line : plain.trace_lines())
+        expected += line + '\n';
+
+    struct Case {
+        const char* name;
+        std::size_t room_bytes;
+        bool some_handed_over;
+    };
+    for (const Case& c : {Case{"no room", 0, true}, Case{"room for a few lines", 1'400, true},
+                          Case{"room for all", 1 << 20, false}}) {
+        SCOPED_TRACE(c.name);
+        test::NullHost clock;
+        LendingHost lending(clock, c.room_bytes);
+        reset_platform(lending);
+        trace_a_mix(clock);
+        EXPECT_EQ(lending.text(), expected);
+        EXPECT_EQ(lending.handed_over() > 0, c.some_handed_over);
+    }
+    test::NullHost after;
+    reset_platform(after);
 }
 
 }  // namespace

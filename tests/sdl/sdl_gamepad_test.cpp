@@ -53,6 +53,7 @@ class Pads : public ::testing::Test {
 
     // Hands every event SDL has to the pads, as the host's pump does; the keys that came.
     std::string drain(std::int64_t now_us = 0) {
+        pads_->update(now_us);
         SDL_Event e;
         while (SDL_PollEvent(&e))
             pads_->handle(e, now_us, queue_);
@@ -122,6 +123,30 @@ TEST_F(Pads, TheLeftStickPushesOnceAndRepeatsWhileHeld) {
     pad.set(SDL_CONTROLLER_AXIS_LEFTY, 0);
     EXPECT_EQ(drain(1'550'000), "");
     EXPECT_EQ(pads_->next_repeat_us(), INT64_MAX);
+}
+
+// SDL looks at the pads only when the host asks (SDL's own looks would have its wait poll every
+// millisecond): a press waits for the next update, which an open pad wants a report interval
+// after the last, and no pad wants none.
+TEST_F(Pads, ArePressedOnlyAtTheHostsLookWhichAnOpenPadWantsSoon) {
+    EXPECT_EQ(pads_->next_update_us(), INT64_MAX);
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ready()) << SDL_GetError();
+    drain(1'000'000);
+    ASSERT_EQ(pads_->open_count(), 1U);
+    const std::int64_t next = pads_->next_update_us();
+    EXPECT_GT(next, 1'000'000);
+    EXPECT_LE(next, 1'016'000);
+
+    pad.set(SDL_CONTROLLER_BUTTON_A, true);
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        pads_->handle(e, 0, queue_);
+    EXPECT_TRUE(queue_.empty());
+    EXPECT_FALSE(pad.seen(SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_EQ(drain(next), "13/28");
+    EXPECT_EQ(pads_->next_update_us() - next, next - 1'000'000);
 }
 
 TEST_F(Pads, PulledOutWhileHeldItRepeatsNoMoreAndPluggedInAgainItPlays) {
@@ -233,6 +258,7 @@ TEST(PadMapping, SdlGameControllerConfigIsHonoured) {
         InputQueue queue;
         ComingKeys coming(queue);
         const auto pump = [&] {
+            pads.update(0);
             SDL_Event e;
             while (SDL_PollEvent(&e))
                 pads.handle(e, 0, queue);

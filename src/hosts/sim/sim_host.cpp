@@ -1,6 +1,8 @@
 #include "hosts/sim/sim_host.h"
 
+#include <algorithm>
 #include <charconv>
+#include <span>
 
 #include "host_kit/local_clock.h"
 #include "hosts/sim/png_file.h"
@@ -22,26 +24,67 @@ std::int64_t parse_clock(std::string_view text) {
 
 SimHost::SimHost(SimConfig config) : config_(std::move(config)) {}
 
+SimHost::~SimHost() {
+    take_room();
+}
+
 void SimHost::attach(const Screen& screen, InputSink& input) {
     HostKit::attach(screen, input);
     // The files are made when the run starts: a run that never starts leaves none.
     if (config_.trace && !config_.trace_file.empty() && !trace_file_) {
-        trace_file_ = std::make_unique<OutputFile>(config_.trace_file);
+        trace_file_ = std::make_unique<OutputFile>(config_.trace_file, true);
+        lend_room();
     }
     if (!config_.sound_file.empty() && !wav_) {
         wav_ = std::make_unique<WavWriter>(config_.sound_file);
     }
 }
 
+namespace {
+
+// The room is lent again only once it holds at least this much: the longest line (a text of 255
+// bytes, each as \xNN) and then many short ones.
+constexpr std::size_t room_lent = 16 * 1024;
+
+}  // namespace
+
+void SimHost::take_room() {
+    const auto count = static_cast<std::size_t>(room_.next - room_start_);
+    if (count == 0) return;
+    trace_file_->wrote(count);
+    trace_bytes_ += count;
+    room_start_ = room_.next;
+}
+
+void SimHost::lend_room() {
+    room_ = TraceRoom{};
+    room_start_ = nullptr;
+    if (!trace_file_ || trace_stopped_) return;
+    std::span<char> room = trace_file_->free_room();
+    if (room.size() < room_lent) {
+        trace_file_->flush();
+        room = trace_file_->free_room();
+    }
+    // Lines written in place never pass the limit: near it, each line comes to trace().
+    const std::uint64_t left = config_.trace_limit - trace_bytes_;
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(room.size(), left));
+    room_start_ = room.data();
+    room_.next = room.data();
+    room_.end = room.data() + size;
+}
+
 void SimHost::trace(std::string_view line) {
+    take_room();
     if (trace_stopped_) return;  // the run is ending: what its end still reports is dropped
     if (line.size() + 1 > config_.trace_limit - trace_bytes_) {
         trace_stopped_ = true;
+        lend_room();  // none any more
         throw HostStop{exit_trace_limit};
     }
     trace_bytes_ += line.size() + 1;
     if (trace_file_) {
         trace_file_->write_line(line);
+        lend_room();
     } else {
         trace_.emplace_back(line);
     }
@@ -52,6 +95,9 @@ bool SimHost::finish_sound() {
 }
 
 bool SimHost::finish_trace() {
+    take_room();
+    room_ = TraceRoom{};
+    room_start_ = nullptr;
     return !trace_file_ || trace_file_->close();
 }
 

@@ -38,6 +38,9 @@ std::int64_t parse_clock(std::string_view text);
 class SimHost final : public HostKit {
   public:
     explicit SimHost(SimConfig config);
+    ~SimHost() override;
+    SimHost(const SimHost&) = delete;
+    SimHost& operator=(const SimHost&) = delete;
 
     void attach(const Screen& screen, InputSink& input) override;
     std::int64_t now_us() override { return clock_us_; }
@@ -48,6 +51,8 @@ class SimHost final : public HostKit {
     void speaker(bool on, std::uint16_t divisor) override;
     bool tracing() const override { return config_.trace; }
     void trace(std::string_view line) override;
+    // The trace file's buffer, lent while there is a file.
+    TraceRoom* trace_room() override { return &room_; }
 
     // One more scripted action, at or after the latest one: for a host above this one that
     // decides the input as the run goes.
@@ -81,7 +86,13 @@ class SimHost final : public HostKit {
     bool script_ended_ = false;
     std::vector<std::string> trace_;
     std::unique_ptr<OutputFile> trace_file_;
+    // Takes into the file what the trace wrote in the lent room, and lends the room again.
+    void take_room();
+    void lend_room();
+
     std::uint64_t trace_bytes_ = 0;
+    TraceRoom room_;
+    char* room_start_ = nullptr;  // where the room lent last began
     bool trace_stopped_ = false;
     std::vector<SpeakerChange> speaker_;
     std::unique_ptr<WavWriter> wav_;

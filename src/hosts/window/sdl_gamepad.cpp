@@ -11,6 +11,13 @@ namespace pelzak::sdl {
 
 namespace {
 
+// A pad is looked at this often while one is open: a USB pad's usual report interval (125 Hz),
+// so that a press waits 4 ms on average, a fraction of a frame, and the idle menu wakes 125 times
+// a second rather than SDL's thousand.
+constexpr std::int64_t update_interval_us = 8'000;
+// With none open, a pad plugged in is looked for at most this often.
+constexpr std::int64_t detect_interval_us = 100'000;
+
 std::optional<PadButton> pad_button(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
@@ -48,8 +55,27 @@ SdlGamepads::~SdlGamepads() {
 void SdlGamepads::start() {
     if (tried_) return;
     tried_ = true;
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // Where SDL has no pads to offer, the keyboard plays alone.
     started_ = start_sdl_part(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void SdlGamepads::update(std::int64_t now_us) {
+    if (!started_) return;
+    // With no pad open, SDL only looks for new ones (two system calls a look): a pump for every
+    // event (a moving pointer's, say) need not pay them.
+    if (pads_.empty() && now_us - last_update_us_ < detect_interval_us && now_us >= last_update_us_)
+        return;
+    SDL_GameControllerUpdate();
+    last_update_us_ = now_us;
+}
+
+std::int64_t SdlGamepads::next_update_us() const {
+    if (pads_.empty()) return INT64_MAX;
+    // The host's waits end on whole milliseconds, rounded down, and sleep out what is left of a
+    // deadline: a look is due a little less than a millisecond late, so that it costs one
+    // wake-up, not two.
+    return last_update_us_ + update_interval_us + 999;
 }
 
 void SdlGamepads::added(int device_index) {

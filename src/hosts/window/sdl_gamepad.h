@@ -26,7 +26,16 @@ class SdlGamepads {
     SdlGamepads& operator=(const SdlGamepads&) = delete;
 
     // Starts SDL's game controllers, once; the pads already plugged in come as added events.
+    // SDL looks at the pads only when update() asks it to: left to itself, SDL 2.26 polls its
+    // event queue every millisecond while a joystick is open, instead of resting in the display's
+    // wait.
     void start();
+    // Has SDL look at the pads (and for pads plugged in or pulled out), so that what changed
+    // comes as events; the host calls it at every pump.
+    void update(std::int64_t now_us);
+    // When the pads want their next look, for the host's waits: a pad's report interval after
+    // the last while a pad is open, INT64_MAX while none is.
+    std::int64_t next_update_us() const;
     // Takes a pad's event (added, removed, a button, the left stick); any other is left alone.
     void handle(const SDL_Event& event, std::int64_t now_us, InputQueue& input);
     // The repeats of a held direction due by now_us.
@@ -51,6 +60,7 @@ class SdlGamepads {
     void push(const PadRule::Keys& keys, InputQueue& input);
 
     bool tried_ = false;
+    std::int64_t last_update_us_ = INT64_MIN / 2;
     bool started_ = false;
     std::vector<Pad> pads_;
     PadRule rule_;

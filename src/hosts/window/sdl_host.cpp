@@ -143,6 +143,7 @@ bool SdlHost::pump() {
         video_->set_title(window_title(away_, language_));
     if (video_) {
         settle_start();  // before the program can be given any input
+        pads_.update(clock_.now_us());
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handle(event);
@@ -355,9 +356,10 @@ void SdlHost::poll(bool idle) {
     if (!quiet_polls_.note(quiet)) return;
     report_waiting();
     // The program only waits for input: nothing happens until some comes, however long.
-    // A held pad's next repeat comes on time, and a sign in the title is taken down on time.
+    // A held pad's next repeat comes on time, an open pad is looked at on time, and a sign in
+    // the title is taken down on time.
     block_until(std::min({present_due(clock_.now_us(), INT64_MAX), pads_.next_repeat_us(),
-                          host_keys_.sign_end_us()}));
+                          pads_.next_update_us(), host_keys_.sign_end_us()}));
 }
 
 void SdlHost::report_waiting() {
@@ -413,7 +415,8 @@ void SdlHost::wait_real_until(std::int64_t deadline_us) {
         now = clock_.now_us();
         if (now >= deadline_us) return;
         const std::int64_t wake = std::min({deadline_us, present_due(now, deadline_us),
-                                            pads_.next_repeat_us(), player_wake_us(now)});
+                                            pads_.next_repeat_us(), pads_.next_update_us(),
+                                            player_wake_us(now)});
         if (deadline_us - now <= final_sleep_us) {
             clock_.sleep_until(wake);  // the last stretch in one exact sleep
             continue;

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -77,12 +80,6 @@ bool SdlVideo::create(const WindowPlacement& start) {
     if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
         x_display_ = info.info.x11.display;
         x_window_ = info.info.x11.window;
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(info.info.x11.display, x_window_, &attributes) != 0 &&
-            (attributes.depth == 24 || attributes.depth == 32)) {
-            x_depth_ = attributes.depth;
-            x_gc_ = XCreateGC(info.info.x11.display, x_window_, 0, nullptr);
-        }
         if (at.x && at.y && !start.fullscreen) put_client_at(*at.x, *at.y);
     }
 
@@ -145,6 +142,28 @@ SdlVideo::~SdlVideo() {
     if (subsystem_) stop_sdl_part(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// The memory of a new surface (on X11 a shared memory segment that nothing has touched yet) is
+// made in one call, before the whole frame is drawn into it: one page fault for each of its
+// thousand pages costs the first frame more than a millisecond over that. Where the system
+// cannot, the frame's drawing makes the pages as before.
+void make_pages(const SDL_Surface& surface) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    const std::uintptr_t first = start & ~(page - 1);
+    const std::size_t bytes =
+        static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(surface.h);
+    if (surface.pixels != nullptr && bytes > 0)
+        (void)madvise(reinterpret_cast<void*>(first), start - first + bytes, MADV_POPULATE_WRITE);
+#else
+    (void)surface;
+#endif
+}
+
+}  // namespace
+
 bool SdlVideo::take_surface(bool& whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
@@ -153,6 +172,7 @@ bool SdlVideo::take_surface(bool& whole) {
     if (same && !whole) return true;
     // A new surface holds nothing yet.
     whole = true;
+    make_pages(*surface);
     surface_ = surface;
     surface_w_ = surface->w;
     surface_h_ = surface->h;
@@ -187,12 +207,12 @@ bool SdlVideo::take_surface(bool& whole) {
         shadow_ = nullptr;
     }
     if (layout_.filtered) {
-        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, screen_width * l.scale, screen_height * l.scale,
-                                                 32, f.format);
+        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, screen_width, screen_height, 32, f.format);
         if (shadow_ == nullptr) {
             surface_ = nullptr;
             return false;
         }
+        filter_.set_size(l.frame.w, l.frame.h, l.scale);
         surface_format_ = f.format;
         compositor_.emplace(PixelFormat{f.Rshift, f.Gshift, f.Bshift, f.Amask});
         return true;
@@ -237,7 +257,7 @@ ArrowShown SdlVideo::present(const Screen& screen, PointerView pointer, bool sys
 void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRects& areas,
                     bool whole) {
     const ScreenLayout& l = layout_;
-    const int s = l.scale;
+    const int s = l.filtered ? 1 : l.scale;
     SDL_Surface* target = shadow_ != nullptr ? shadow_ : surface_;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* origin = static_cast<std::uint32_t*>(target->pixels);
@@ -246,7 +266,7 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
     compositor_->draw(screen, pointer, areas, FrameTarget{origin, pitch, s});
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (l.filtered) {
-        send_filtered(whole);
+        send_filtered(areas, whole);
         return;
     }
 
@@ -289,13 +309,22 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
 }
 
-void SdlVideo::send_filtered(bool whole) {
-    // The whole picture is filtered again for any change: a part filtered alone would blend
-    // differently at its edges.
-    SDL_Rect to{layout_.frame.x, layout_.frame.y, layout_.frame.w, layout_.frame.h};
-    SDL_SoftStretchLinear(shadow_, nullptr, surface_, &to);
+void SdlVideo::send_filtered(const ChangedRects& areas, bool whole) {
+    // Each changed area is filtered again by itself: the filter makes every pixel of the frame
+    // from the picture alone, so that the frame is the same as one filtered whole.
+    const Rect& f = layout_.frame;
+    const auto* picture = static_cast<const std::uint32_t*>(shadow_->pixels);
+    const std::ptrdiff_t picture_pitch = shadow_->pitch / 4;
+    const std::ptrdiff_t pitch = surface_->pitch / 4;
+    std::uint32_t* frame = static_cast<std::uint32_t*>(surface_->pixels) + f.y * pitch + f.x;
+    std::array<SDL_Rect, ChangedRects::capacity> rects{};
+    int count = 0;
+    for (const PixelRect& a : areas.rects()) {
+        const PixelRect d = filter_.filter(picture, picture_pitch, a, frame, pitch);
+        if (!d.empty())
+            rects[static_cast<std::size_t>(count++)] = SDL_Rect{f.x + d.x, f.y + d.y, d.w, d.h};
+    }
     if (whole) {
-        const Rect& f = layout_.frame;
         const SDL_Rect borders[4] = {
             {0, 0, surface_w_, f.y},
             {0, f.y + f.h, surface_w_, surface_h_ - f.y - f.h},
@@ -306,19 +335,38 @@ void SdlVideo::send_filtered(bool whole) {
         for (const SDL_Rect& b : borders) {
             if (b.w > 0 && b.h > 0) SDL_FillRect(surface_, &b, black);
         }
-        to = SDL_Rect{0, 0, surface_w_, surface_h_};
+        rects[0] = SDL_Rect{0, 0, surface_w_, surface_h_};
+        count = 1;
     }
-    SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+    if (count == 0) return;
+    if (!whole && put_to_x(rects.data(), count)) return;
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
 }
 
-bool SdlVideo::put_to_x(const SDL_Rect* rects, int count) const {
+bool SdlVideo::x_gc_made() {
+    if (x_gc_tried_) return x_gc_ != nullptr;
+    x_gc_tried_ = true;
+    if (x_display_ == nullptr) return false;
+    auto* display = static_cast<Display*>(x_display_);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, x_window_, &attributes) != 0 &&
+        (attributes.depth == 24 || attributes.depth == 32)) {
+        x_depth_ = attributes.depth;
+        x_gc_ = XCreateGC(display, x_window_, 0, nullptr);
+    }
+    return x_gc_ != nullptr;
+}
+
+bool SdlVideo::put_to_x(const SDL_Rect* rects, int count) {
     // SDL hands its surface to the X server in shared memory and then waits for the server's
     // answer, so that the surface is not drawn into while the server reads it: a second sleep
     // and wake-up for every frame. A few small rectangles (a pointer's step, a game's turn) go
     // in the requests instead, copied out at once, with nothing to wait for; a larger frame
     // goes SDL's way, cheaper than pushing its pixels through the socket.
     constexpr long most_pixels = 256 * 256;
-    if (x_gc_ == nullptr || shadow_ != nullptr || surface_->format->BytesPerPixel != 4)
+    // A shadow that is copied over (not filtered) leaves the window's surface behind the frame.
+    if ((shadow_ != nullptr && !layout_.filtered) || surface_->format->BytesPerPixel != 4 ||
+        !x_gc_made())
         return false;
     long pixels = 0;
     for (int i = 0; i < count; ++i)

@@ -16,6 +16,7 @@
 #include "host_kit/host.h"
 #include "hosts/window/arrow_cursor.h"
 #include "hosts/window/screen_layout.h"
+#include "hosts/window/sharp_filter.h"
 
 namespace pelzak::sdl {
 
@@ -85,14 +86,18 @@ class SdlVideo {
     void flush() const;
     // Draws the areas of the screen with the arrow drawn as pointer has it, and sends them.
     void send(const Screen& screen, PointerView pointer, const ChangedRects& areas, bool whole);
-    // Filters the drawn picture down into the window's frame and sends it (a filtered layout).
-    void send_filtered(bool whole);
+    // Filters the drawn picture's changed areas into the window's frame and sends them (a
+    // filtered layout).
+    void send_filtered(const ChangedRects& areas, bool whole);
     // The surface that the picture is drawn into, made again when the window's changed.
     bool take_surface(bool& whole);
     // Sends the rectangles of the window's surface to the X server in the requests themselves,
     // without waiting for its answer; false where that cannot be done, or costs more than
     // SDL's way.
-    bool put_to_x(const SDL_Rect* rects, int count) const;
+    bool put_to_x(const SDL_Rect* rects, int count);
+    // Makes the GC for put_to_x once, on its first use: its question to the X server (the
+    // window's depth) need not hold the first frame back.
+    bool x_gc_made();
     // Where X shows the client area on the root window; false where it cannot be told.
     bool client_position(int& x, int& y) const;
     // Moves the window until the window manager shows its client area at this place.
@@ -104,7 +109,8 @@ class SdlVideo {
     void* x_display_ = nullptr;
     unsigned long x_window_ = 0;
     void* x_gc_ = nullptr;  // a GC for the window, or null where frames always go SDL's way
-    int x_depth_ = 0;       // the window's depth
+    bool x_gc_tried_ = false;
+    int x_depth_ = 0;  // the window's depth
     SDL_Window* window_ = nullptr;
     WindowPlacement windowed_;        // the last size and position out of full screen
     SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
@@ -113,9 +119,10 @@ class SdlVideo {
     ScreenLayout layout_;  // where the last whole frame put the surface
     std::uint32_t surface_format_ = 0;
     // Where the window's pixels are not 32 bits or the frame does not fit: the picture is drawn
-    // here at the window's scale and copied over. A filtered layout draws it here at its whole
-    // scale, in the window's format, and filters it down into the window.
+    // here at the window's scale and copied over. A filtered layout draws it here at 640 × 480,
+    // in the window's format, and filters it into the window.
     SDL_Surface* shadow_ = nullptr;
+    SharpFilter filter_;  // for a filtered layout
     std::optional<FrameCompositor> compositor_;
     ArrowCursor cursor_;  // made for the layout's factor
     ScaleMode scale_mode_ = ScaleMode::whole;

@@ -10,9 +10,12 @@
 
 namespace pelzak {
 
-// Whether the current run's host takes trace lines; run_program sets it before the program
+// Whether the current run's host takes trace lines; start_trace sets it before the program
 // starts.
 inline bool trace_on = false;
+
+// A run on this host starts: whether it traces, and the room it lends for the lines.
+void start_trace(Host& host);
 
 // Formats the line and hands it to the host; only called while trace_on.
 void write_trace_line(std::string_view name, std::initializer_list<long> args);
