@@ -414,9 +414,9 @@ void SdlHost::wait_real_until(std::int64_t deadline_us) {
         present_if_due(now, deadline_us);
         now = clock_.now_us();
         if (now >= deadline_us) return;
-        const std::int64_t wake = std::min({deadline_us, present_due(now, deadline_us),
-                                            pads_.next_repeat_us(), pads_.next_update_us(),
-                                            player_wake_us(now)});
+        const std::int64_t wake =
+            std::min({deadline_us, present_due(now, deadline_us), pads_.next_repeat_us(),
+                      pads_.next_update_us(), player_wake_us(now)});
         if (deadline_us - now <= final_sleep_us) {
             clock_.sleep_until(wake);  // the last stretch in one exact sleep
             continue;
