@@ -15,16 +15,19 @@
 #include "runs/replay_run.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
+#include "support/replay_round_trip.h"
 #include "support/sim_run.h"
 #include "x_session.h"
 
 namespace pelzak {
 namespace {
 
+using test::best_game_script;
 using test::GameDir;
 using test::GameProcess;
 using test::message_box;
 using test::Picture;
+using test::recorded_game;
 using test::VirtualDisplay;
 
 // On a 1600 × 1200 desktop the first window is 1280 × 960: every surface pixel 2 × 2.
@@ -46,24 +49,6 @@ int differences(const Picture& p, const Screen& screen) {
     return count;
 }
 
-// The simulator's recording of a script's run from these settings.
-std::string recorded_game(const std::string& settings, const std::string& script) {
-    GameDir dir;
-    dir.write("pelzak.ini", settings);
-    sim::SimConfig config;
-    config.script = std::get<std::vector<sim::Action>>(sim::parse_script(script));
-    sim::SimHost host(std::move(config));
-    ReplayFiles files;
-    files.record = "game.pzr";
-    run_with_replays(host, program_main, files);
-    return dir.read("game.pzr");
-}
-
-// A game with a new best score, then the main screen for a while.
-const std::string best_game =
-    "wait 300\nkey Enter\nwait 3200\nkey Up\nwait 1000\nkey Esc\n"
-    "wait 1500\ntype Ola\nkey Enter\nwait 3000\n";
-
 class WindowLink : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -76,13 +61,14 @@ class WindowLink : public ::testing::Test {
 
 TEST_F(WindowLink, ALinksReplayPlaysAsTheFilesDoes) {
     const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", -1);
-    const std::string link = "https://example.org/pelzak/" +
-                             encode_replay_link(recorded_game(settings, best_game + "key Esc\n"));
+    const std::string link =
+        "https://example.org/pelzak/" +
+        encode_replay_link(recorded_game(settings, best_game_script + "key Esc\n"));
     Screen expected;
     {
         GameDir elsewhere;
         elsewhere.write("pelzak.ini", settings);
-        expected = sim::run_sim(best_game).screen;
+        expected = sim::run_sim(best_game_script).screen;
     }
     GameDir dir;
     dir.write("pelzak.ini", settings);

@@ -18,16 +18,19 @@
 #include "runs/replay_run.h"
 #include "shell/program.h"
 #include "support/game_dir.h"
+#include "support/replay_round_trip.h"
 #include "support/sim_run.h"
 #include "x_session.h"
 
 namespace pelzak {
 namespace {
 
+using test::best_game_script;
 using test::GameDir;
 using test::GameProcess;
 using test::message_box;
 using test::Picture;
+using test::recorded_game;
 using test::VirtualDisplay;
 
 // On a 1600 × 1200 desktop the first window is 1280 × 960: every surface pixel 2 × 2.
@@ -744,31 +747,14 @@ TEST_P(Replays, AGamePlayedInTheWindowReplaysExactlyOnTheSimulator) {
 INSTANTIATE_TEST_SUITE_P(Window, Replays, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "busy" : "idle"; });
 
-// The simulator's recording of a game with a new best score, ending in the menu after a pause.
-std::string recorded_game(const std::string& settings, const std::string& script) {
-    GameDir dir;
-    dir.write("pelzak.ini", settings);
-    sim::SimConfig config;
-    config.script = std::get<std::vector<sim::Action>>(sim::parse_script(script));
-    sim::SimHost host(std::move(config));
-    ReplayFiles files;
-    files.record = "game.pzr";
-    run_with_replays(host, program_main, files);
-    return dir.read("game.pzr");
-}
-
-const std::string best_game =
-    "wait 300\nkey Enter\nwait 3200\nkey Up\nwait 1000\nkey Esc\n"
-    "wait 1500\ntype Ola\nkey Enter\nwait 3000\n";
-
 // pelzak --replay plays the recording back at its pace: the window ends on the recorded run's
 // screen and the program ends with the run's status, while the game folder's own settings file
 // stays as it was, although the recorded run stored a new best score.
 TEST_F(Window, AReplayPlaysBackOnACopyOfTheGameFolder) {
     const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", -1);
-    replay_ = recorded_game(settings, best_game + "key Esc\n");
+    replay_ = recorded_game(settings, best_game_script + "key Esc\n");
     start(settings, {"--replay", "game.pzr"});
-    expect_screen(simulate(settings, best_game).run);
+    expect_screen(simulate(settings, best_game_script).run);
     EXPECT_EQ(game_->wait_exit(10'000), 0) << game_->errors();
     EXPECT_EQ(dir_->read("pelzak.ini"), settings);
     EXPECT_FALSE(dir_->exists("replays/last.pzr"));
@@ -777,7 +763,7 @@ TEST_F(Window, AReplayPlaysBackOnACopyOfTheGameFolder) {
 // The player's own Esc (or the close button) ends a playback at once, with status 0.
 TEST_F(Window, EscEndsAPlayback) {
     const std::string settings = test::settings_bytes("Nie", 1, 1, "Ala", -1);
-    replay_ = recorded_game(settings, best_game + "key Esc\n");
+    replay_ = recorded_game(settings, best_game_script + "key Esc\n");
     start(settings, {"--replay", "game.pzr"});
     keys("Escape");
     EXPECT_EQ(game_->wait_exit(5'000), 0) << game_->errors();

@@ -2,12 +2,15 @@
 
 #include <variant>
 
+#include "hosts/sim/script.h"
 #include "hosts/sim/sim_host.h"
 #include "runs/replay_file.h"
 #include "runs/replay_host.h"
 #include "runs/replay_io.h"
+#include "runs/replay_run.h"
 #include "runs/run.h"
 #include "shell/program.h"
+#include "support/game_dir.h"
 
 namespace pelzak::test {
 
@@ -57,6 +60,18 @@ RoundTrip record_and_replay(std::vector<PlayerPump> pumps) {
     trip.replayed.screen = simulator.screen();
     trip.replayed.settings = read_settings_bytes().value_or("");
     return trip;
+}
+
+std::string recorded_game(const std::string& settings, const std::string& script) {
+    GameDir dir;
+    dir.write("pelzak.ini", settings);
+    sim::SimConfig config;
+    config.script = std::get<std::vector<sim::Action>>(sim::parse_script(script));
+    sim::SimHost host(std::move(config));
+    ReplayFiles files;
+    files.record = "game.pzr";
+    run_with_replays(host, program_main, files);
+    return dir.read("game.pzr");
 }
 
 }  // namespace pelzak::test

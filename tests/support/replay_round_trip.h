@@ -27,4 +27,13 @@ struct RoundTrip {
 // Both runs in the current folder, each from the settings file it held at the start.
 RoundTrip record_and_replay(std::vector<PlayerPump> pumps);
 
+// The simulator's recording (the replay file's text) of a script's run from these settings, in
+// a folder of its own.
+std::string recorded_game(const std::string& settings, const std::string& script);
+
+// A game with a new best score ("Ola"), then the main screen for a while.
+inline const std::string best_game_script =
+    "wait 300\nkey Enter\nwait 3200\nkey Up\nwait 1000\nkey Esc\n"
+    "wait 1500\ntype Ola\nkey Enter\nwait 3000\n";
+
 }  // namespace pelzak::test
