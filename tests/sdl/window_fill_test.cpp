@@ -12,7 +12,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "host_kit/palette.h"
 #include "hosts/window/screen_layout.h"
@@ -133,19 +132,22 @@ TEST_P(FilledWindow, SharpAndCentred) {
                         " " + std::to_string(c.height)),
                   0);
         ASSERT_EQ(x.run("xdotool key --window " + window + " Down"), 0);
+        // Looked at again each time the window says it waits, until it is sharp or the
+        // program has ended.
         std::string fault = "no picture";
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < give_up && !game.wait_exit(0)) {
-            Picture p;
-            if (test::grab_window(x, window, dir.path() + "/window.ppm", p)) {
+        test::wait_for(
+            game,
+            [&] {
+                if (game.wait_exit(0)) return true;
+                Picture p;
+                if (!test::grab_window(x, window, dir.path() + "/window.ppm", p)) return false;
                 fault = p.width == c.width && p.height == c.height
                             ? unsharp(p, screen)
                             : "a window of " + std::to_string(p.width) + " x " +
                                   std::to_string(p.height);
-                if (fault.empty()) break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+                return fault.empty();
+            },
+            10'000);
         EXPECT_EQ(fault, "");
         ASSERT_TRUE(test::request_close(x, window));
         EXPECT_EQ(game.wait_exit(10'000), 0);

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host_kit/palette.h"
@@ -112,20 +111,27 @@ TEST_F(HostKeys, F12SavesTheSimulatorsPictureOfTheScreen) {
     ASSERT_EQ(x_->run("xdotool mousemove 0 0"), 0);
     keys("Down");
     // F12 once the window shows what Down led to.
-    bool shown = false;
-    for (const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         !shown && std::chrono::steady_clock::now() < give_up;) {
-        test::Picture p;
-        shown = test::grab_window(*x_, window_, dir_.path() + "/window.ppm", p) && shows(p, shot);
-    }
-    ASSERT_TRUE(shown) << game_->errors();
+    // Whether the window comes to show this screen, looked at each time it waits.
+    const auto window_shows = [&](const auto& screen) {
+        return test::wait_for(
+            *game_,
+            [&] {
+                test::Picture p;
+                return test::grab_window(*x_, window_, dir_.path() + "/window.ppm", p) &&
+                       shows(p, screen);
+            },
+            10'000);
+    };
+    ASSERT_TRUE(window_shows(shot)) << game_->errors();
     keys("F12");
     std::vector<std::string> saved;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (saved.empty() && std::chrono::steady_clock::now() < give_up) {
-        saved = pictures_in(pictures + "/Pelzak");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    test::wait_for(
+        *game_,
+        [&] {
+            saved = pictures_in(pictures + "/Pelzak");
+            return !saved.empty();
+        },
+        10'000);
     ASSERT_EQ(saved.size(), 1u) << game_->errors();
     EXPECT_TRUE(saved[0].starts_with("pelzak-") && saved[0].ends_with(".png")) << saved[0];
     const std::string png = dir_.read("Obrazy/Pelzak/" + saved[0]);
@@ -134,13 +140,7 @@ TEST_F(HostKeys, F12SavesTheSimulatorsPictureOfTheScreen) {
     EXPECT_EQ(files_in(pictures + "/Pelzak").size(), 1u) << "a temporary file was left";
     // The game never saw F12: Up after it takes the frame back to the first row.
     keys("Up");
-    shown = false;
-    for (const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         !shown && std::chrono::steady_clock::now() < give_up;) {
-        test::Picture p;
-        shown = test::grab_window(*x_, window_, dir_.path() + "/window.ppm", p) && shows(p, after);
-    }
-    EXPECT_TRUE(shown) << "the window does not show the menu after Down, F12 and Up";
+    EXPECT_TRUE(window_shows(after)) << "the window does not show the menu after Down, F12 and Up";
     close();
 }
 
