@@ -287,26 +287,31 @@ void SdlVideo::send(const Screen& screen, PointerView pointer, const ChangedRect
         if (SDL_IntersectRect(&to, &all, &shown) == SDL_TRUE)
             rects[static_cast<std::size_t>(count++)] = shown;
     }
+    send_rects(rects.data(), count, whole);
+}
+
+void SdlVideo::send_rects(const SDL_Rect* rects, int count, bool whole) {
     if (whole) {
         // The borders around the frame, black, and the whole window sent at once.
+        const Rect& f = layout_.frame;
         const SDL_Rect borders[4] = {
-            {0, 0, surface_w_, l.frame.y},
-            {0, l.frame.y + l.frame.h, surface_w_, surface_h_ - l.frame.y - l.frame.h},
-            {0, l.frame.y, l.frame.x, l.frame.h},
-            {l.frame.x + l.frame.w, l.frame.y, surface_w_ - l.frame.x - l.frame.w, l.frame.h},
+            {0, 0, surface_w_, f.y},
+            {0, f.y + f.h, surface_w_, surface_h_ - f.y - f.h},
+            {0, f.y, f.x, f.h},
+            {f.x + f.w, f.y, surface_w_ - f.x - f.w, f.h},
         };
         const Uint32 black = SDL_MapRGB(surface_->format, 0, 0, 0);
         for (const SDL_Rect& b : borders) {
             if (b.w > 0 && b.h > 0) SDL_FillRect(surface_, &b, black);
         }
-        rects[0] = SDL_Rect{0, 0, surface_w_, surface_h_};
-        count = 1;
+        const SDL_Rect window{0, 0, surface_w_, surface_h_};
+        SDL_UpdateWindowSurfaceRects(window_, &window, 1);
+        return;
     }
-    if (count == 0) return;
-    if (!whole && put_to_x(rects.data(), count)) return;
+    if (count == 0 || put_to_x(rects, count)) return;
     // On X11 SDL sends the rectangles and waits for the server's answer, which flushes them:
     // no flush of ours on top, whose read of the connection would cost each frame a system call.
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
+    SDL_UpdateWindowSurfaceRects(window_, rects, count);
 }
 
 void SdlVideo::send_filtered(const ChangedRects& areas, bool whole) {
@@ -324,23 +329,7 @@ void SdlVideo::send_filtered(const ChangedRects& areas, bool whole) {
         if (!d.empty())
             rects[static_cast<std::size_t>(count++)] = SDL_Rect{f.x + d.x, f.y + d.y, d.w, d.h};
     }
-    if (whole) {
-        const SDL_Rect borders[4] = {
-            {0, 0, surface_w_, f.y},
-            {0, f.y + f.h, surface_w_, surface_h_ - f.y - f.h},
-            {0, f.y, f.x, f.h},
-            {f.x + f.w, f.y, surface_w_ - f.x - f.w, f.h},
-        };
-        const Uint32 black = SDL_MapRGB(surface_->format, 0, 0, 0);
-        for (const SDL_Rect& b : borders) {
-            if (b.w > 0 && b.h > 0) SDL_FillRect(surface_, &b, black);
-        }
-        rects[0] = SDL_Rect{0, 0, surface_w_, surface_h_};
-        count = 1;
-    }
-    if (count == 0) return;
-    if (!whole && put_to_x(rects.data(), count)) return;
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
+    send_rects(rects.data(), count, whole);
 }
 
 bool SdlVideo::x_gc_made() {

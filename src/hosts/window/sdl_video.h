@@ -89,6 +89,9 @@ class SdlVideo {
     // Filters the drawn picture's changed areas into the window's frame and sends them (a
     // filtered layout).
     void send_filtered(const ChangedRects& areas, bool whole);
+    // Sends the changed rectangles of the window's surface; whole: the borders around the frame
+    // made black and the whole window sent instead.
+    void send_rects(const SDL_Rect* rects, int count, bool whole);
     // The surface that the picture is drawn into, made again when the window's changed.
     bool take_surface(bool& whole);
     // Sends the rectangles of the window's surface to the X server in the requests themselves,
