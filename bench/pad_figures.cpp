@@ -26,6 +26,7 @@
 #include "settings/settings_file.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -148,18 +149,8 @@ void figures() {
 
     const Idle no_pad = idle_menu(3);
 
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.button_mask = (1U << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1U << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "Pelzak bench pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    SDL_Joystick* pad = SDL_JoystickOpen(index);
-    const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
-    while (SDL_GameControllerFromInstanceID(id) == nullptr)
+    pelzak::test::VirtualPad pad;
+    while (!pad.opened_as_controller())
         key_pressed();
     const Idle with_pad = idle_menu(3);
 
@@ -178,11 +169,10 @@ void figures() {
                 XFlush(display);
             },
             phase_us));
-        buttons.push_back(press_to_queue(
-            [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED); },
-            phase_us));
-        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
-        while (SDL_JoystickGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0)
+        buttons.push_back(
+            press_to_queue([&] { pad.set(SDL_CONTROLLER_BUTTON_A, true); }, phase_us));
+        pad.set(SDL_CONTROLLER_BUTTON_A, false);
+        while (!pad.seen(SDL_CONTROLLER_BUTTON_A, false))
             key_pressed();
     }
     const Spread k = spread(keys);
@@ -199,7 +189,7 @@ void figures() {
     // A held direction: each repeat against its typematic time from the press's key.
     constexpr int repeats = 20;
     std::vector<double> late;
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_PRESSED);
+    pad.set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     while (!key_pressed()) {
     }
     const std::int64_t pressed = the_host->now_us();
@@ -213,7 +203,7 @@ void figures() {
         while (key_pressed())
             read_key();
     }
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_RELEASED);
+    pad.set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
     const Spread r = spread(late);
     std::printf(
         "held D-pad x %d repeats, after its typematic time: mean %.3f ms, median %.3f ms, "
@@ -223,7 +213,6 @@ void figures() {
         "idle menu, main thread: %.1f wake-ups/s and %.3f %% of a core without a pad, "
         "%.1f wake-ups/s and %.3f %% with one\n",
         no_pad.wakeups, no_pad.cpu_percent, with_pad.wakeups, with_pad.cpu_percent);
-    SDL_JoystickClose(pad);
     XCloseDisplay(display);
     end_program(0);
 }
