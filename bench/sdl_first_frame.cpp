@@ -12,12 +12,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,10 +20,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "window_starts.h"
 
 namespace {
 
+using namespace pelzak::bench;
 using Clock = std::chrono::steady_clock;
 
 // The DAMAGE extension's calls and its event, as libXdamage declares them; the library is
@@ -56,35 +51,6 @@ struct Program {
     std::vector<std::string> command;
     std::vector<double> created, mapped, drawn;
 };
-
-pid_t start(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& a : command)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
-}
-
-// The next X event, or false after timeout_ms.
-bool next_event(Display* display, XEvent& event, int timeout_ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (XPending(display) == 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-        if (left <= 0) return false;
-        pollfd p{ConnectionNumber(display), POLLIN, 0};
-        poll(&p, 1, static_cast<int>(left) + 1);
-    }
-    XNextEvent(display, &event);
-    return true;
-}
 
 // Milliseconds from the start to the window's creation, to its mapping and to the first drawing
 // in it; negative where it did not come.
@@ -116,7 +82,7 @@ Start first_frame(Display* display, DamageCreate create, int damage_event,
         return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     };
     Start times;
-    const pid_t pid = start(command);
+    const pid_t pid = start_quietly(command);
     if (pid < 0) return times;
     Window window = 0;
     XEvent event;
@@ -136,25 +102,8 @@ Start first_frame(Display* display, DamageCreate create, int damage_event,
             if (d.drawable == window && drawn_in(display, window, d.area)) times.drawn = at;
         }
     }
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    // What the ended window left on the connection (its destruction, late reports) is dropped;
-    // errors for a window already gone are not this program's.
-    XSync(display, False);
-    while (XPending(display) != 0)
-        XNextEvent(display, &event);
+    end_start(display, pid);
     return times;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
-
-// A damaged area read after its window went away is no fault of the measurement.
-int ignore_x_error(Display*, XErrorEvent*) {
-    return 0;
 }
 
 }  // namespace
@@ -166,17 +115,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int starts = std::atoi(argv[1]);
-    std::vector<Program> programs(1);
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--") {
-            programs.emplace_back();
-        } else if (programs.back().name.empty()) {
-            programs.back().name = a;
-        } else {
-            programs.back().command.push_back(a);
-        }
-    }
+    std::vector<Program> programs;
+    for (NamedCommand& c : named_commands(argc, argv, 2))
+        programs.push_back(Program{std::move(c.name), std::move(c.command), {}, {}, {}});
     Display* display = XOpenDisplay(nullptr);
     void* library = dlopen("libXdamage.so.1", RTLD_NOW);
     auto query =

@@ -13,12 +13,6 @@
 // highest.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,10 +21,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "window_starts.h"
 
 namespace {
 
+using namespace pelzak::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr int rows_read = 8;
@@ -41,35 +36,6 @@ struct Program {
     std::vector<std::string> command;
     std::vector<double> mapped, shown;
 };
-
-pid_t start(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& a : command)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
-}
-
-// The next X event, or false after timeout_ms.
-bool next_event(Display* display, XEvent& event, int timeout_ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (XPending(display) == 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-        if (left <= 0) return false;
-        pollfd p{ConnectionNumber(display), POLLIN, 0};
-        poll(&p, 1, static_cast<int>(left) + 1);
-    }
-    XNextEvent(display, &event);
-    return true;
-}
 
 bool row_drawn(Display* display, Window window, int y, unsigned width) {
     XImage* image = XGetImage(display, window, 0, y, width, 1, AllPlanes, ZPixmap);
@@ -103,7 +69,7 @@ Start first_picture(Display* display, const std::vector<std::string>& command) {
         return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     };
     Start times;
-    const pid_t pid = start(command);
+    const pid_t pid = start_quietly(command);
     if (pid < 0) return times;
     Window window = 0;
     unsigned width = 0;
@@ -126,25 +92,8 @@ Start first_picture(Display* display, const std::vector<std::string>& command) {
             break;
         }
     }
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    // What the ended window left on the connection is dropped; errors for a window already gone
-    // are not this program's.
-    XSync(display, False);
-    while (XPending(display) != 0)
-        XNextEvent(display, &event);
+    end_start(display, pid);
     return times;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
-
-// A window read after it went away is no fault of the measurement.
-int ignore_x_error(Display*, XErrorEvent*) {
-    return 0;
 }
 
 }  // namespace
@@ -156,17 +105,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int starts = std::atoi(argv[1]);
-    std::vector<Program> programs(1);
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--") {
-            programs.emplace_back();
-        } else if (programs.back().name.empty()) {
-            programs.back().name = a;
-        } else {
-            programs.back().command.push_back(a);
-        }
-    }
+    std::vector<Program> programs;
+    for (NamedCommand& c : named_commands(argc, argv, 2))
+        programs.push_back(Program{std::move(c.name), std::move(c.command), {}, {}});
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "sdl_first_pixels: no X display\n");
