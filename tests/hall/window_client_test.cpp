@@ -13,6 +13,7 @@
 #include "host_kit/cp852.h"
 #include "hosts/sim/script.h"
 #include "hosts/sim/sim_host.h"
+#include "programs/window/hall_module_loader.h"
 #include "programs/window/hall_run.h"
 #include "run_tokens.h"
 #include "runs/replay_run.h"
@@ -65,6 +66,11 @@ PlayedRun play_run(const std::function<std::optional<RunToken>()>& arrived) {
 
 class WindowHallClient : public testing::Test {
   protected:
+    // The client's calls in this test program use the build's module, which is not beside it.
+    WindowHallClient() {
+        sdl::use_hall_module_for_tests(sdl::open_hall_module(PELZAK_HALL_MODULE));
+    }
+
     void start(std::vector<std::string> extra = {}) {
         const std::string key_file = folder.file("hall.key");
         test::write_file(key_file, std::string(test::test_key_hex) + "\n");

@@ -1,8 +1,11 @@
+// The hall's client in the program: the address, the token's and the answer's JSON. The HTTP
+// itself is in the module that hall_module() opens at the first call, so that its libraries load
+// only where a hall is named.
 #include "programs/window/hall_client.h"
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
+
+#include "programs/window/hall_module_loader.h"
 
 namespace pelzak::sdl {
 
@@ -31,14 +34,6 @@ std::optional<HallAddress> split_url(const std::string& url) {
     return address;
 }
 
-void set_limits(httplib::Client& client, std::chrono::milliseconds connect,
-                std::chrono::milliseconds answer) {
-    client.set_connection_timeout(connect);
-    client.set_read_timeout(answer);
-    client.set_write_timeout(answer);
-    client.set_keep_alive(false);
-}
-
 long long number_in(const nlohmann::json& j, const char* key) {
     const auto found = j.find(key);
     return found != j.end() && found->is_number_integer() ? found->get<long long>() : 0;
@@ -63,18 +58,19 @@ std::string hall_url_problem(const std::string& url) {
 std::optional<RunToken> fetch_run_token(const std::string& url, std::chrono::milliseconds limit) {
     const std::optional<HallAddress> address = split_url(url);
     if (!address) return std::nullopt;
-    try {
-        httplib::Client client(address->origin);
-        set_limits(client, limit, limit);
-        const httplib::Result result =
-            client.Post(address->path + "/api/tokens", std::string(), "text/plain");
-        if (!result || result->status != 201) return std::nullopt;
-        const nlohmann::json j = nlohmann::json::parse(result->body, nullptr, false);
-        if (!j.is_object()) return std::nullopt;
-        return parse_run_token(text_in(j, "token"));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const HallModule module = hall_module();
+    if (module.table == nullptr) return std::nullopt;
+    HallPost request;
+    request.origin = address->origin;
+    request.path = address->path + "/api/tokens";
+    request.content_type = "text/plain";
+    request.connect_limit = limit;
+    request.answer_limit = limit;
+    const HallReply reply = module.table->post(request);
+    if (!reply.answered || reply.status != 201) return std::nullopt;
+    const nlohmann::json j = nlohmann::json::parse(reply.body, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    return parse_run_token(text_in(j, "token"));
 }
 
 HallAnswer read_hall_answer(int status, const std::string& body) {
@@ -111,26 +107,28 @@ HallAnswer send_run(const std::string& url, const std::string& name, const std::
         failed.message = hall_url_problem(url);
         return failed;
     }
-    try {
-        httplib::Params query{{"name", name}};
-        if (token) query.emplace("token", *token);
-        httplib::Client client(address->origin);
-        set_limits(client, std::min(limit, std::chrono::milliseconds(5000)), limit);
-        const httplib::Result result =
-            client.Post(httplib::append_query_params(address->path + "/api/runs", query), replay,
-                        "application/x-pelzak-replay");
-        if (!result) {
-            failed.reason = "unreachable";
-            failed.message =
-                "The hall cannot be reached (" + httplib::to_string(result.error()) + " error).";
-            return failed;
-        }
-        return read_hall_answer(result->status, result->body);
-    } catch (const std::exception& e) {
-        failed.reason = "unreachable";
-        failed.message = std::string("The hall cannot be reached: ") + e.what() + ".";
+    const HallModule module = hall_module();
+    if (module.table == nullptr) {
+        failed.reason = "client_missing";
+        failed.message = module.problem;
         return failed;
     }
+    HallPost request;
+    request.origin = address->origin;
+    request.path = address->path + "/api/runs";
+    request.query.emplace_back("name", name);
+    if (token) request.query.emplace_back("token", *token);
+    request.body = replay;
+    request.content_type = "application/x-pelzak-replay";
+    request.connect_limit = std::min(limit, std::chrono::milliseconds(5000));
+    request.answer_limit = limit;
+    const HallReply reply = module.table->post(request);
+    if (!reply.answered) {
+        failed.reason = "unreachable";
+        failed.message = "The hall cannot be reached (" + reply.error + ").";
+        return failed;
+    }
+    return read_hall_answer(reply.status, reply.body);
 }
 
 }  // namespace pelzak::sdl
