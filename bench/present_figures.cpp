@@ -105,6 +105,7 @@ double cpu_seconds(const std::string& pid) {
 
 // The X pointer moved over the area (root coordinates) at 60 steps a second for seconds, by the
 // X server's test extension as a real mouse would: the program's and the X server's CPU meanwhile.
+// PELZAK_MOVE_SECONDS sets how long (10 unless set): longer moves measure more finely.
 int move_over(int x0, int y0, int w, int h, const std::string& program, const std::string& x) {
     Display* display = XOpenDisplay(nullptr);
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
@@ -115,7 +116,8 @@ int move_over(int x0, int y0, int w, int h, const std::string& program, const st
         std::fprintf(stderr, "present_figures: no X display or no XTest\n");
         return 1;
     }
-    constexpr int seconds = 10;
+    const char* asked = std::getenv("PELZAK_MOVE_SECONDS");
+    const int seconds = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 10;
     const ThreadsUse program0 = threads_use(program);
     const double x_0 = cpu_seconds(x);
     const auto start = Clock::now();

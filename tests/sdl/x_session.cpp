@@ -416,19 +416,26 @@ PointerLook pointer_look(const PointerImage& image, int scale) {
     const bool clear = std::all_of(image.argb.begin(), image.argb.end(),
                                    [](std::uint32_t p) { return (p >> 24U) == 0; });
     if (image.read && clear) return PointerLook::nothing;
+    if (!image.read || image.hot_x != 0 || image.hot_y != 0) return PointerLook::other;
+    // The image's box may end after the arrow's last coloured column and row, or go on with clear
+    // pixels: over both boxes, what it shows must be the arrow's.
     const int side = arrow_size * scale;
-    if (!image.read || image.width != side || image.height != side || image.hot_x != 0 ||
-        image.hot_y != 0)
-        return PointerLook::other;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
+    const int width = std::max(side, image.width);
+    const int height = std::max(side, image.height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const ArrowPixel a =
-                arrow_pixels()[static_cast<std::size_t>((y / scale) * arrow_size + x / scale)];
+                x < side && y < side
+                    ? arrow_pixels()[static_cast<std::size_t>((y / scale) * arrow_size + x / scale)]
+                    : ArrowPixel::clear;
             const std::uint32_t want = a == ArrowPixel::black   ? 0xFF000000U
                                        : a == ArrowPixel::white ? 0xFFFFFFFFU
                                                                 : 0U;
-            if (image.argb[static_cast<std::size_t>(y) * side + x] != want)
-                return PointerLook::other;
+            const std::uint32_t shown =
+                x < image.width && y < image.height
+                    ? image.argb[static_cast<std::size_t>(y) * image.width + x]
+                    : 0U;
+            if (shown != want) return PointerLook::other;
         }
     }
     return PointerLook::arrow;

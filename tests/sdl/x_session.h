@@ -161,7 +161,8 @@ struct PointerImage {
 PointerImage pointer_image(const VirtualDisplay& x);
 
 // What an X pointer's image shows: the mouse driver's arrow with each pixel a square of scale ×
-// scale, its tip the hot spot; nothing at all (every pixel clear); or something else.
+// scale, its tip the hot spot, in a box that may end after its last coloured column and row;
+// nothing at all (every pixel clear); or something else.
 enum class PointerLook { arrow, nothing, other };
 PointerLook pointer_look(const PointerImage& image, int scale);
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,31 +18,48 @@ bool cursor_stands_in(PointerView pointer, bool at_player, bool on_picture) {
            arrow_box(pointer) == PixelRect{pointer.x, pointer.y, arrow_size, arrow_size};
 }
 
+ArrowImage arrow_image(int scale) {
+    // The arrow's tip is its top left corner, so the cut keeps the hot spot where it was.
+    int columns = 0;
+    int rows = 0;
+    for (int y = 0; y < arrow_size; ++y) {
+        for (int x = 0; x < arrow_size; ++x) {
+            if (arrow_pixels()[static_cast<std::size_t>(y * arrow_size + x)] == ArrowPixel::clear)
+                continue;
+            columns = std::max(columns, x + 1);
+            rows = std::max(rows, y + 1);
+        }
+    }
+    auto argb = [](Rgb c) {
+        return 0xFF000000U | static_cast<std::uint32_t>(c.r) << 16U |
+               static_cast<std::uint32_t>(c.g) << 8U | c.b;
+    };
+    const std::uint32_t black = argb(palette[0]);
+    const std::uint32_t white = argb(palette[15]);
+    ArrowImage image{columns * scale, rows * scale, {}};
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const ArrowPixel a =
+                arrow_pixels()[static_cast<std::size_t>((y / scale) * arrow_size + x / scale)];
+            image.pixels.push_back(a == ArrowPixel::black   ? black
+                                   : a == ArrowPixel::white ? white
+                                                            : 0);
+        }
+    }
+    return image;
+}
+
 bool ArrowCursor::make(int scale) {
     if (scale == scale_) return cursor_ != nullptr;
-    const int side = arrow_size * scale;
-    SDL_Surface* image =
-        SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    ArrowImage image = arrow_image(scale);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        image.pixels.data(), image.width, image.height, 32,
+        image.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
     SDL_Cursor* made = nullptr;
-    if (image != nullptr) {
-        auto pixel = [](Rgb c) {
-            return 0xFF000000U | static_cast<std::uint32_t>(c.r) << 16U |
-                   static_cast<std::uint32_t>(c.g) << 8U | c.b;
-        };
-        const std::uint32_t black = pixel(palette[0]);
-        const std::uint32_t white = pixel(palette[15]);
-        for (int y = 0; y < side; ++y) {
-            auto* row =
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image->pixels) +
-                                                 static_cast<std::ptrdiff_t>(y) * image->pitch);
-            for (int x = 0; x < side; ++x) {
-                const ArrowPixel a =
-                    arrow_pixels()[static_cast<std::size_t>((y / scale) * arrow_size + x / scale)];
-                row[x] = a == ArrowPixel::black ? black : a == ArrowPixel::white ? white : 0;
-            }
-        }
-        made = SDL_CreateColorCursor(image, 0, 0);  // the tip is the hot spot
-        SDL_FreeSurface(image);
+    if (surface != nullptr) {
+        made = SDL_CreateColorCursor(surface, 0, 0);  // the tip is the hot spot
+        SDL_FreeSurface(surface);
     }
     // The new arrow takes the old one's place before the old is given back.
     if (made != nullptr && shown_) SDL_SetCursor(made);

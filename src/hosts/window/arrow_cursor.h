@@ -5,6 +5,9 @@
 
 #include <SDL_mouse.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "host_kit/pointer_view.h"
 
 namespace pelzak::sdl {
@@ -14,6 +17,17 @@ namespace pelzak::sdl {
 // all of it lies on the surface, since the drawn arrow is cut at the surface's edges and the
 // system's would not be.
 bool cursor_stands_in(PointerView pointer, bool at_player, bool on_picture);
+
+// The arrow as the pointer's picture: ARGB pixels row by row, each surface pixel a square of
+// scale × scale, cut after the last column and row the arrow colours. A window system that
+// draws its pointer in software (Xvfb, a remote display) saves, draws and restores the pointer's
+// whole box at every move, and the five clear columns right of the arrow would be paid for too.
+struct ArrowImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+ArrowImage arrow_image(int scale);
 
 class ArrowCursor {
   public:
