@@ -36,12 +36,19 @@ class DiskAudio : public ::testing::Test {
     }
     test::GameDir dir{false};
     const std::string file = dir.path() + "/speaker.raw";
+    void play_tone(SdlAudio& audio);
+    bool tone_written() const;
+    void expect_tone_length(double length_ms) const;
     void tone_on_closed_device(SdlAudio& audio);
-    void expect_whole_tone_on_time();
+    void expect_whole_tone();
 
     SteadyClock clock;
-    std::int64_t on_us = 0;
-    std::int64_t off_us = 0;
+    // Each change of the speaker took its time somewhere between the clock's readings on either
+    // side of the call: the test's own thread may be held up between a reading and the change.
+    std::int64_t on_before_us = 0;
+    std::int64_t on_after_us = 0;
+    std::int64_t off_before_us = 0;
+    std::int64_t off_after_us = 0;
 };
 
 // Where the sound in the samples begins and ends (one past its last sample).
@@ -60,18 +67,45 @@ Sounding sounding(const std::vector<std::int16_t>& s) {
     return r;
 }
 
+// A tone of 50 ms.
+void DiskAudio::play_tone(SdlAudio& audio) {
+    on_before_us = clock.now_us();
+    audio.speaker(true, 198);  // what sound_on(6000) asks for
+    on_after_us = clock.now_us();
+    clock.sleep_until(on_after_us + 50'000);
+    off_before_us = clock.now_us();
+    audio.speaker(false, 0);
+    off_after_us = clock.now_us();
+}
+
+// Whether the device has written the tone to its file, its end and a buffer of silence after it:
+// the device plays a moment after each change, and later still on a busy machine.
+bool DiskAudio::tone_written() const {
+    const auto give_up = clock.now_us() + 10'000'000;
+    for (;;) {
+        const std::vector<std::int16_t> s = read_samples(file);
+        const auto [first, last] = sounding(s);
+        if (first < last && last + audio_buffer_samples <= s.size()) return true;
+        if (clock.now_us() > give_up) return false;
+        clock.sleep_until(clock.now_us() + 5'000);
+    }
+}
+
+// As long as from sound_on to sound_off (50 ms, or more when this test itself was late), to
+// within a millisecond.
+void DiskAudio::expect_tone_length(double length_ms) const {
+    EXPECT_GE(length_ms, (off_before_us - on_after_us) / 1000.0 - 1.0);
+    EXPECT_LE(length_ms, (off_after_us - on_before_us) / 1000.0 + 1.0);
+}
+
 TEST_F(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
     {
         SdlAudio audio(clock);
         audio.wait_until_open();
         ASSERT_TRUE(audio.has_device());
         clock.sleep_until(clock.now_us() + 30'000);
-        on_us = clock.now_us();
-        audio.speaker(true, 198);  // what sound_on(6000) asks for
-        clock.sleep_until(on_us + 50'000);
-        off_us = clock.now_us();
-        audio.speaker(false, 0);
-        clock.sleep_until(off_us + 60'000);
+        play_tone(audio);
+        ASSERT_TRUE(tone_written()) << "the tone never ended in the file";
     }
     const std::vector<std::int16_t> s = read_samples(file);
     ASSERT_GT(s.size(), 4800u);
@@ -79,9 +113,7 @@ TEST_F(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
     const auto [first, last] = sounding(s);
     ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
     // The tone lasts from its start to the start of its half-millisecond release.
-    const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
-    // As long as from sound_on to sound_off (50 ms, or more when this test itself was late).
-    EXPECT_NEAR(length_ms, (off_us - on_us) / 1000.0, 1.0);
+    expect_tone_length((last - ramp_samples - first) * 1000.0 / audio_rate_hz);
 
     // Pitch from the rising zero crossings inside the tone.
     double first_crossing = -1;
@@ -104,26 +136,25 @@ TEST_F(DiskAudio, ToneOfFiftyMillisecondsAtTheTimersFrequency) {
 
 // A tone of 50 ms on a device that is not open yet: the tone opens it.
 void DiskAudio::tone_on_closed_device(SdlAudio& audio) {
-    on_us = clock.now_us();
-    audio.speaker(true, 198);
-    clock.sleep_until(on_us + 50'000);
-    EXPECT_TRUE(audio.has_device());
-    off_us = clock.now_us();
-    audio.speaker(false, 0);
-    clock.sleep_until(off_us + 60'000);
+    play_tone(audio);
+    // The device opens beside the program, in its own time.
+    const auto give_up = clock.now_us() + 10'000'000;
+    while (!audio.has_device() && clock.now_us() < give_up)
+        clock.sleep_until(clock.now_us() + 5'000);
+    EXPECT_TRUE(audio.has_device()) << "the tone did not open the device";
+    EXPECT_TRUE(tone_written()) << "the tone never ended in the file";
 }
 
-// The tone played whole, no later than a tone on an open device. (SDL's disk driver starts its
-// file afresh when the device opens: the file holds what was played since.)
-void DiskAudio::expect_whole_tone_on_time() {
+// The tone played whole. (SDL's disk driver starts its file afresh when the device opens. SDL
+// opens a device paused, and until the host lets it play, the driver writes silence to the file
+// as fast as it can, more of it the longer the host's thread is held up in between: where the
+// stream's own first sample lies in the file is not known here. That a tone waiting for the
+// device starts at the stream's first sample is the stream's own test's, SlowStart.)
+void DiskAudio::expect_whole_tone() {
     const std::vector<std::int16_t> s = read_samples(file);
     const auto [first, last] = sounding(s);
     ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
-    const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
-    EXPECT_NEAR(length_ms, (off_us - on_us) / 1000.0, 1.0);
-    // The device's stream begins with its opening, a little after sound_on: the tone's first
-    // sample comes no later than the usual delay after sound_on.
-    EXPECT_LE(static_cast<double>(first) * 1e6 / audio_rate_hz, audio_delay_us + 500.0);
+    expect_tone_length((last - ramp_samples - first) * 1000.0 / audio_rate_hz);
 }
 
 // After the silence the device is closed, so it wakes nobody; the first tone opens it again.
@@ -140,7 +171,7 @@ TEST_F(DiskAudio, DeviceClosedInTheSilenceOpensAgainForTheFirstTone) {
         ASSERT_FALSE(audio.has_device()) << "the device stayed open through the silence";
         tone_on_closed_device(audio);
     }
-    expect_whole_tone_on_time();
+    expect_whole_tone();
 }
 
 // Until the host starts it (after the window's first frame) the device is not opened, silence
@@ -153,7 +184,7 @@ TEST_F(DiskAudio, DeviceNotStartedYetOpensForTheFirstTone) {
         ASSERT_FALSE(audio.has_device()) << "opened before it was started";
         tone_on_closed_device(audio);
     }
-    expect_whole_tone_on_time();
+    expect_whole_tone();
 }
 
 // A key on the closed device (the one that starts a game, say) opens it, and the device stays
@@ -180,19 +211,14 @@ TEST_F(DiskAudio, KeyOpensTheClosedDeviceAndKeepsItForTheTone) {
     ASSERT_TRUE(audio.has_device()) << "the key did not open the device";
     clock.sleep_until(key_us + 150'000);
     ASSERT_TRUE(audio.has_device()) << "the device closed before the key's tone could come";
-    on_us = clock.now_us();
-    audio.speaker(true, 198);
-    clock.sleep_until(on_us + 50'000);
-    off_us = clock.now_us();
-    audio.speaker(false, 0);
-    clock.sleep_until(off_us + 60'000);
+    play_tone(audio);
+    ASSERT_TRUE(tone_written()) << "the tone never ended in the file";
     EXPECT_TRUE(audio.has_device());
 
     const std::vector<std::int16_t> s = read_samples(file);
     const auto [first, last] = sounding(s);
     ASSERT_LT(first, last) << "no tone in " << s.size() << " samples";
-    const double length_ms = (last - ramp_samples - first) * 1000.0 / audio_rate_hz;
-    EXPECT_NEAR(length_ms, (off_us - on_us) / 1000.0, 1.0);
+    expect_tone_length((last - ramp_samples - first) * 1000.0 / audio_rate_hz);
 
     wait_while(true, 5'000'000);
     EXPECT_FALSE(audio.has_device()) << "the device stayed open after the silence";
@@ -226,7 +252,7 @@ class SoundKeys : public DiskAudio, public ::testing::WithParamInterface<SoundKe
             EXPECT_TRUE(audio.has_device());
             for (const WindowKeyAction key : keys)
                 EXPECT_FALSE(host_keys.act(key, nullptr, clock.now_us()).empty());
-            on_us = clock.now_us();
+            const std::int64_t on_us = clock.now_us();
             audio.speaker(true, 198);
             clock.sleep_until(on_us + 50'000);
             audio.speaker(false, 0);
@@ -256,7 +282,9 @@ TEST_P(SoundKeys, TheDeviceGetsTheToneAtTheKeysVolume) {
     const int full = tone_peak({100, false}, {});
     ASSERT_GT(full, 1000) << "no tone at full volume";
     const int heard = tone_peak(c.start, c.keys);
-    EXPECT_NEAR(heard, full * c.heard_percent / 100, 2);
+    // The device scales each sample in whole numbers, as this does.
+    const int want = full * c.heard_percent / 100;
+    EXPECT_NEAR(heard, want, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundKeys, ::testing::ValuesIn(sound_keys_cases),

@@ -4,6 +4,7 @@
 // the window's host runs here, on this test's main thread, while a second thread plays the pad
 // and compares each picture of the window with the simulator's screen for the same keys.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,7 +75,14 @@ class PadPlayer {
     // pad's presses only to a program that has the focus.
     std::string open_window() {
         window_ = test::game_window(x_);
-        if (window_.empty()) return "no window";
+        if (window_.empty()) {
+            // Which of SDL's video drivers the host took, and what the display holds, tell a
+            // window made elsewhere from one the search missed.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            return "no window on " + x_.name() +
+                   " (SDL's video driver: " + (driver != nullptr ? driver : "none") +
+                   "); its windows:\n" + test::window_list(x_);
+        }
         if (x_.run("xdotool windowfocus --sync " + window_) != 0) return "no focus";
         // The X pointer off the window, in the desktop's corner: no row is pointed at.
         if (x_.run("xdotool mousemove --sync 0 0") != 0) return "no pointer";
@@ -149,6 +157,31 @@ class PadPlayer {
     std::string window_;
     std::unique_ptr<test::VirtualPad> pad_;
 };
+
+// The X clients that the pad's thread starts while the host starts beside it keep none of the
+// test process's descriptors: a pipe that a library of the host reads until its writers have
+// gone must not stay open in them.
+TEST(WindowPad, CommandsOnTheDisplayKeepNoneOfTheTestsDescriptors) {
+    if (!test::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed: no window to test";
+    test::VirtualDisplay x(640, 480);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe(ends), 0);  // without close-on-exec, as such a library makes it
+    // Numbers that no descriptor of the command's own takes.
+    constexpr int reading = 200;
+    constexpr int writing = 201;
+    ASSERT_EQ(dup2(ends[0], reading), reading);
+    ASSERT_EQ(dup2(ends[1], writing), writing);
+    close(ends[0]);
+    close(ends[1]);
+    std::string held;
+    EXPECT_EQ(x.run("ls /proc/self/fd", &held), 0);
+    close(writing);
+    EXPECT_FALSE(held.empty()) << "the command listed no descriptor at all";
+    EXPECT_EQ(held.find(std::to_string(reading)), std::string::npos) << held;
+    EXPECT_EQ(held.find(std::to_string(writing)), std::string::npos) << held;
+    close(reading);
+}
 
 TEST(WindowPad, AVisitWithThePadAloneShowsTheSimulatorsScreens) {
     if (!test::xvfb_installed()) GTEST_SKIP() << "Xvfb is not installed: no window to test";

@@ -9,12 +9,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -159,7 +161,23 @@ int VirtualDisplay::run(const std::string& command, std::string* output) const {
     if (fd >= 0) close(fd);
     const std::string line =
         "DISPLAY=" + name_ + " LC_ALL=C.UTF-8 " + command + " >" + scratch + " 2>/dev/null";
-    const int raw = std::system(line.c_str());
+    // The command keeps none of this process's descriptors beyond the standard three. A test
+    // that runs the window's host in its own process starts commands from a second thread while
+    // the host starts, and a library there (libdbus, finding no session bus) makes a pipe
+    // without close-on-exec, starts a helper and reads until every writer has gone: a command
+    // started in between held the pipe, and the host's start, until the command ended.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+    pid_t pid = -1;
+    int raw = -1;
+    if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ) ==
+        0) {
+        while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
     if (output != nullptr) *output = read_file(scratch);
     unlink(scratch);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -365,6 +383,22 @@ std::string other_window(const VirtualDisplay& x) {
 std::string game_window(const VirtualDisplay& x) {
     // Its title says "paused" after the name where the window starts without the focus.
     return find_window(x, "--name '^Pelzak( |$)'", 20);
+}
+
+std::string window_list(const VirtualDisplay& x) {
+    std::string tree;
+    const int status = x.run("xwininfo -root -tree", &tree);
+    if (status != 0) return "(xwininfo ended with status " + std::to_string(status) + ")";
+    // The lines that name a window, without xwininfo's indentation.
+    std::string list;
+    std::istringstream lines(tree);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t start = line.find("0x");
+        if (start == std::string::npos || line.find_first_not_of(' ') != start) continue;
+        list += line.substr(start) + "\n";
+    }
+    return list.empty() ? "(none)" : list;
 }
 
 bool grab_window(const VirtualDisplay& x, const std::string& window, const std::string& scratch,

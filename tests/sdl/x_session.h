@@ -140,6 +140,10 @@ std::string message_box(const VirtualDisplay& x, GameProcess& game, const std::s
 // came.
 std::string game_window(const VirtualDisplay& x);
 
+// The display's windows as X's window tree lists them (id, title, class, size and place), one a
+// line, for a failure's message: a window that was not found is told from one that never came.
+std::string window_list(const VirtualDisplay& x);
+
 // Opens a small window of another program (xmessage) at the display's top left corner, for a test
 // that gives it the focus; its id once it shows, within 10 s, or empty.
 std::string other_window(const VirtualDisplay& x);

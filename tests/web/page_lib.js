@@ -159,8 +159,28 @@ async function waitForStart(page) {
                      null, timeoutMs);
 }
 
+// Where the browser's driver gives up on a reload, the failure says how far the page had got: a
+// new document that has started tells a reload whose end the driver missed from one that never
+// came, or one that hangs in the old document's closing.
 async function reload(page) {
-  await page.reload();
+  const before = await page.evaluate(() => performance.timeOrigin);
+  try {
+    await page.reload();
+  } catch (e) {
+    const look = page.evaluate(() => ({
+      timeOrigin: performance.timeOrigin, readyState: document.readyState,
+      pelzak: JSON.stringify(window.pelzak || null,
+                             (k, v) => (k === 'picture' || k === 'audioNode' ? undefined : v)),
+    }));
+    const gone = new Promise((resolve) => setTimeout(() => resolve(null), 5000));
+    const seen = await Promise.race([look, gone]).catch(() => null);
+    const note = seen === null ? 'the page could not be read then'
+      : `the page then: ${seen.timeOrigin === before ? 'the old document' : 'a new document'}, ` +
+        `${seen.readyState}, ${seen.pelzak}`;
+    e.message += ` (${note})`;
+    if (e.stack) e.stack += `\n    ${note}`;
+    throw e;
+  }
   await waitForStart(page);
 }
 
