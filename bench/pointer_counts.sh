@@ -26,6 +26,8 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
+# The programs keep their window's settings and their game folder here, never in the home's.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 
 exec {ready}<> <(:)
 valgrind --tool=callgrind --callgrind-out-file="$work/xvfb.out" \
@@ -50,11 +52,15 @@ count() {
     local which=$1 dir="$work/$1"
     shift
     mkdir "$dir"
+    rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
     printf '[Dzwiek]\r\nTak\r\n[Poziom]\r\n5\r\n[Odliczanie]\r\n3\r\n[Najlepszy]\r\n\r\n0\r\n' \
         >"$dir/pelzak.ini"
     cp "$build/EGAVGA.BGI" "$dir/"
+    # The game folder is named as the game's own; the floor programs take no folder.
+    local folder=()
+    [[ $1 == */pelzak ]] && folder=(--data-dir "$dir")
     (cd "$dir" && exec valgrind --tool=callgrind --separate-threads=yes \
-        --callgrind-out-file="$dir/program.out" "$@" >/dev/null 2>&1) &
+        --callgrind-out-file="$dir/program.out" "$@" "${folder[@]}" >/dev/null 2>&1) &
     game_pid=$!
     local window
     window=$(timeout 120 xdotool search --sync --all --onlyvisible --pid "$game_pid" \

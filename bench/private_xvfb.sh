@@ -13,6 +13,9 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
+# The programs keep their window's settings and their game folder here, never in the home's: each
+# start is a first start, whatever ran before on this machine.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 
 # Xvfb picks a free display and writes its number once it is ready.
 exec {ready}<> <(:)
@@ -35,10 +38,13 @@ game_folder() {
 # pointer starts to move settle_seconds (1 unless set) after the window is there.
 pointer_over() {
     local dir="$work/game"
-    rm -rf "$dir"
+    rm -rf "$dir" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
     mkdir "$dir"
     game_folder "$dir" "$1"
-    (cd "$dir" && exec "$2" >/dev/null 2>&1) &
+    # The game folder is named as the game's own; the floor programs take no folder.
+    local folder=()
+    [[ $2 == */pelzak ]] && folder=(--data-dir "$dir")
+    (cd "$dir" && exec "$2" "${folder[@]}" >/dev/null 2>&1) &
     game_pid=$!
     local window
     window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name "^$3\$" |
