@@ -298,10 +298,15 @@ void SdlHost::set_button(std::uint8_t button, bool down) {
 }
 
 ArrowShown SdlHost::arrow_wanted() const {
-    const PointerView p = input_.pointer_view(*screen_);
+    const ArrowAsked asked{input_.pointer_view(*screen_), screen_->pointer_at_player,
+                           pointer_on_picture_, video_->arrow_cursor_usable()};
+    if (asked == arrow_asked_) return arrow_answer_;
+    arrow_asked_ = asked;
     // Where the system's pointer stands in, a move of it changes nothing in the frame.
-    return arrow_shown(p, video_->arrow_cursor_usable() &&
-                              cursor_stands_in(p, screen_->pointer_at_player, pointer_on_picture_));
+    arrow_answer_ = arrow_shown(
+        asked.pointer,
+        asked.cursor_usable && cursor_stands_in(asked.pointer, asked.at_player, asked.on_picture));
+    return arrow_answer_;
 }
 
 bool SdlHost::screen_changed() const {
