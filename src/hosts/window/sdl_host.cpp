@@ -350,12 +350,16 @@ void SdlHost::poll(bool idle) {
     }
     const std::int64_t now = clock_.now_us();
     bool found = false;
+    // A poll that neither pumped nor stood still for the window's being away took no time to
+    // speak of: its first reading of the clock serves the frame too.
+    bool took_time = away_;
     if (now - last_pump_us_ >= pump_interval_us) {
         found = pump();
         last_pump_us_ = now;
+        took_time = true;
     }
     stay_while_away();
-    present_if_due(clock_.now_us(), INT64_MAX);
+    present_if_due(took_time ? clock_.now_us() : now, INT64_MAX);
     const bool quiet = idle && !found && input_.empty();
     if (!quiet) waiting_reported_ = false;
     if (!quiet_polls_.note(quiet)) return;
