@@ -563,8 +563,8 @@ const Screen& SdlHost::frame_to_show() {
     return player_overlay_.frame(frame, player_->view(clock_.now_us()));
 }
 
-bool SdlHost::player_strip_stale() const {
-    return player_ && player_overlay_.stale(player_->view(clock_.now_us()));
+bool SdlHost::playback_strip_stale() const {
+    return player_overlay_.stale(player_->view(clock_.now_us()));
 }
 
 std::int64_t SdlHost::player_wake_us(std::int64_t now) const {

@@ -142,7 +142,9 @@ class SdlHost final : public HostKit {
     void send_speaker();
     // The frame to show: the game's screen, the letter chooser and the player's strip over it.
     const Screen& frame_to_show();
-    bool player_strip_stale() const;
+    // Without a playback there is no strip: a game's polls ask without a call.
+    bool player_strip_stale() const { return player_ && playback_strip_stale(); }
+    bool playback_strip_stale() const;
     std::int64_t player_wake_us(std::int64_t now) const;
 
     SdlLibrary library_;
