@@ -38,12 +38,4 @@ void InputQueue::set_buttons(std::uint8_t mask) {
     push(buttons_event(mask));
 }
 
-PointerView InputQueue::pointer_view(const Screen& screen) const {
-    PointerView p;
-    p.visible = screen.pointer_visible && pointer_inside_;
-    p.x = screen.pointer_x;
-    p.y = screen.pointer_y;
-    return p;
-}
-
 }  // namespace pelzak

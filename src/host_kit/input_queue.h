@@ -40,7 +40,9 @@ class InputQueue {
     void set_pointer_inside(bool inside) { pointer_inside_ = inside; }
     bool pointer_inside() const { return pointer_inside_; }
     // What the host shows of the driver's arrow.
-    PointerView pointer_view(const Screen& screen) const;
+    PointerView pointer_view(const Screen& screen) const {
+        return {screen.pointer_visible && pointer_inside_, screen.pointer_x, screen.pointer_y};
+    }
 
     // The program has taken what came (Host::take_input).
     void taken() {

@@ -298,10 +298,15 @@ void SdlHost::set_button(std::uint8_t button, bool down) {
 }
 
 ArrowShown SdlHost::arrow_wanted() const {
-    const PointerView p = input_.pointer_view(*screen_);
+    const ArrowAsked asked{input_.pointer_view(*screen_), screen_->pointer_at_player,
+                           pointer_on_picture_, video_->arrow_cursor_usable()};
+    if (asked == arrow_asked_) return arrow_answer_;
+    arrow_asked_ = asked;
     // Where the system's pointer stands in, a move of it changes nothing in the frame.
-    return arrow_shown(p, video_->arrow_cursor_usable() &&
-                              cursor_stands_in(p, screen_->pointer_at_player, pointer_on_picture_));
+    arrow_answer_ = arrow_shown(
+        asked.pointer,
+        asked.cursor_usable && cursor_stands_in(asked.pointer, asked.at_player, asked.on_picture));
+    return arrow_answer_;
 }
 
 bool SdlHost::screen_changed() const {
@@ -345,12 +350,16 @@ void SdlHost::poll(bool idle) {
     }
     const std::int64_t now = clock_.now_us();
     bool found = false;
+    // A poll that neither pumped nor stood still for the window's being away took no time to
+    // speak of: its first reading of the clock serves the frame too.
+    bool took_time = away_;
     if (now - last_pump_us_ >= pump_interval_us) {
         found = pump();
         last_pump_us_ = now;
+        took_time = true;
     }
     stay_while_away();
-    present_if_due(clock_.now_us(), INT64_MAX);
+    present_if_due(took_time ? clock_.now_us() : now, INT64_MAX);
     const bool quiet = idle && !found && input_.empty();
     if (!quiet) waiting_reported_ = false;
     if (!quiet_polls_.note(quiet)) return;
@@ -554,8 +563,8 @@ const Screen& SdlHost::frame_to_show() {
     return player_overlay_.frame(frame, player_->view(clock_.now_us()));
 }
 
-bool SdlHost::player_strip_stale() const {
-    return player_ && player_overlay_.stale(player_->view(clock_.now_us()));
+bool SdlHost::playback_strip_stale() const {
+    return player_overlay_.stale(player_->view(clock_.now_us()));
 }
 
 std::int64_t SdlHost::player_wake_us(std::int64_t now) const {

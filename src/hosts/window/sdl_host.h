@@ -142,7 +142,9 @@ class SdlHost final : public HostKit {
     void send_speaker();
     // The frame to show: the game's screen, the letter chooser and the player's strip over it.
     const Screen& frame_to_show();
-    bool player_strip_stale() const;
+    // Without a playback there is no strip: a game's polls ask without a call.
+    bool player_strip_stale() const { return player_ && playback_strip_stale(); }
+    bool playback_strip_stale() const;
     std::int64_t player_wake_us(std::int64_t now) const;
 
     SdlLibrary library_;
@@ -175,6 +177,17 @@ class SdlHost final : public HostKit {
     ArrowShown shown_arrow_;
     // The player's last move was over the picture, off its borders.
     bool pointer_on_picture_ = false;
+    // arrow_wanted's last answer and what it was worked out from: a program that waits asks
+    // after every poll, mostly with nothing changed.
+    struct ArrowAsked {
+        PointerView pointer;
+        bool at_player = false;
+        bool on_picture = false;
+        bool cursor_usable = false;
+        bool operator==(const ArrowAsked&) const = default;
+    };
+    mutable ArrowAsked arrow_asked_;
+    mutable ArrowShown arrow_answer_ = arrow_shown({}, false);
     std::int64_t last_present_us_ = -1'000'000;
     std::int64_t present_cost_us_ = 0;
     std::int64_t frame_spacing_us_ = 15'000;  // the least time from one frame to the next

@@ -32,8 +32,8 @@ void InputHandover::before_button_poll(std::uint8_t mask) {
 // that come before it in the next one.
 void InputHandover::before_other_poll(int poll) {
     const auto bit = static_cast<std::size_t>(poll) % polled_.size();
-    const bool round_tested = tested_.any() && (round_tests_[bit] & ~tested_).none();
-    if (polled_.test(bit) || round_tested) changed_ = 0;
+    // The round's tests are looked at only where the poll itself does not end the round.
+    if (polled_.test(bit) || (tested_.any() && (round_tests_[bit] & ~tested_).none())) changed_ = 0;
     round_tests_[bit].reset();
     polled_.set(bit);
     taking_poll_ = static_cast<int>(bit);
@@ -49,7 +49,7 @@ bool InputHandover::ready() const {
     return next_index() < taken_;
 }
 
-bool InputHandover::next(InputEvent& event) {
+bool InputHandover::next_taken(InputEvent& event) {
     const std::size_t i = next_index();
     if (i == taken_) return false;
     event = waiting_[i];

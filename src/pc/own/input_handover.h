@@ -34,8 +34,9 @@ class InputHandover final : public InputSink {
         enter(event);
         take();
     }
-    // The next event that the program may take now; false when none may.
-    bool next(InputEvent& event);
+    // The next event that the program may take now; false when none may. Most polls find none
+    // taken, and learn it here without a call.
+    bool next(InputEvent& event) { return taken_ != 0 && next_taken(event); }
 
     // Called before a poll takes its input: a button test of this mask, or another poll (of the
     // keyboard, the pointer's x: machine_core.h's poll_* numbers, below 16) or a wait.
@@ -64,6 +65,7 @@ class InputHandover final : public InputSink {
     bool empty() const { return taken_ == 0; }
 
   private:
+    bool next_taken(InputEvent& event);
     bool ready() const;
     // Where the next event that may go now stands in waiting_; taken_ when none.
     std::size_t next_index() const;
