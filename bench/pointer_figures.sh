@@ -48,15 +48,9 @@ figures() {
 # The floor's arrow at the factor of pelzak's window: a short look at one.
 scale_probe() {
     mkdir -p "$work/probe"
-    (cd "$work/probe" && game_folder . "$build" && exec "$build/src/programs/window/pelzak" >/dev/null 2>&1) &
-    game_pid=$!
-    local window
-    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name '^Pelzak$' |
-        head -n 1)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    kill "$game_pid"
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=
+    game_folder "$work/probe" "$build"
+    start_window "$work/probe" Pelzak "$build/src/programs/window/pelzak" --data-dir "$work/probe"
+    stop_window
     echo $((WIDTH / 640 > 0 ? WIDTH / 640 : 1))
 }
 arrow_scale=$(scale_probe)

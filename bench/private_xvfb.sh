@@ -32,6 +32,26 @@ game_folder() {
     cp "$2/EGAVGA.BGI" "$1/"
 }
 
+# start_window DIR TITLE PROGRAM [ARGS...]: starts PROGRAM in DIR and waits for its window titled
+# TITLE; its pid in game_pid, the window's place and size in X, Y, WIDTH and HEIGHT.
+start_window() {
+    local dir=$1 title=$2
+    shift 2
+    (cd "$dir" && exec "$@" >/dev/null 2>&1) &
+    game_pid=$!
+    local window
+    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$game_pid" \
+        --name "^$title\$" | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# stop_window: ends what start_window started.
+stop_window() {
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+}
+
 # pointer_over DRIVER_DIR PROGRAM TITLE: starts PROGRAM in a game folder with DRIVER_DIR's driver
 # file and its menu's settings, then moves the X pointer over its window (titled TITLE) for 10 s
 # by this build's present_figures, which prints the program's and the X server's CPU. The
@@ -44,15 +64,8 @@ pointer_over() {
     # The game folder is named as the game's own; the floor programs take no folder.
     local folder=()
     [[ $2 == */pelzak ]] && folder=(--data-dir "$dir")
-    (cd "$dir" && exec "$2" "${folder[@]}" >/dev/null 2>&1) &
-    game_pid=$!
-    local window
-    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name "^$3\$" |
-        head -n 1)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    start_window "$dir" "$3" "$2" "${folder[@]}"
     sleep "${settle_seconds:-1}"
     "$build/bench/present_figures" --move-over "$X" "$Y" "$WIDTH" "$HEIGHT" "$game_pid" "$xvfb_pid"
-    kill "$game_pid"
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=
+    stop_window
 }
