@@ -13,6 +13,7 @@
 #include "hall_key.h"
 #include "migrations.h"
 #include "open_database.h"
+#include "os/own_folder.h"
 #include "request_log.h"
 #include "routes.h"
 #include "worker.h"
@@ -24,8 +25,7 @@ using namespace pelzak::hall;
 // The simulator installed beside this program, or in its libexec folder.
 std::string default_simulator() {
     std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path folder = self.parent_path();
+    const std::filesystem::path folder = pelzak::own_program_folder();
     const std::filesystem::path beside = folder / "pelzak-sim";
     if (std::filesystem::exists(beside, error)) return beside.string();
     return (folder.parent_path() / "libexec" / "pelzak-hall" / "pelzak-sim").string();

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "os/own_folder.h"
+
 namespace pelzak::sdl {
 
 namespace {
@@ -56,10 +58,8 @@ HallModule open_hall_module(const std::string& path) {
 std::string hall_module_path() {
     // Read once: the program's own file does not move while it runs.
     static const std::string path = [] {
-        std::error_code error;
-        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (error || self.empty()) return std::string();
-        return (self.parent_path() / PELZAK_HALL_MODULE_NAME).string();
+        const std::filesystem::path folder = own_program_folder();
+        return folder.empty() ? std::string() : (folder / PELZAK_HALL_MODULE_NAME).string();
     }();
     return path;
 }
