@@ -172,8 +172,11 @@ async function reload(page) {
       pelzak: JSON.stringify(window.pelzak || null,
                              (k, v) => (k === 'picture' || k === 'audioNode' ? undefined : v)),
     }));
-    const gone = new Promise((resolve) => setTimeout(() => resolve(null), 5000));
+    // A page that hangs is not read for ever: the failure is reported either way.
+    let limit;
+    const gone = new Promise((resolve) => { limit = setTimeout(() => resolve(null), 5000); });
     const seen = await Promise.race([look, gone]).catch(() => null);
+    clearTimeout(limit);
     const note = seen === null ? 'the page could not be read then'
       : `the page then: ${seen.timeOrigin === before ? 'the old document' : 'a new document'}, ` +
         `${seen.readyState}, ${seen.pelzak}`;
